@@ -1,0 +1,31 @@
+// A ball: a sphere of the given radius. Its centre offset is used only by the ball-cushion test; the
+// box and the ball-ball test use the body's position alone. A plain record: a zero or negative radius
+// is taken as it is (the body validates what it simulates).
+#pragma once
+
+#include <memory>
+
+#include "physics/shape.h"
+
+namespace VQPhysics {
+
+class SphereShape : public Shape {
+ public:
+  // Offset of the centre in the body's local frame.
+  engine::Vector3 position{};
+  // m.
+  float radius = 0.0f;
+
+  // A new sphere with this radius and position; mass, isActive and isTrigger are the defaults.
+  std::shared_ptr<SphereShape> Clone() const;
+
+  float SilhouetteArea(engine::Vector3 viewDirection) const override;
+  // radius * (radius * 2) / 5.
+  float MomentOfInertiaWithoutMass() const override;
+  // The radius, whatever the direction.
+  float GetDistanceToSurface(engine::Vector3 hitPoint) const override;
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override;
+  std::string StatsToString() const override;
+};
+
+}  // namespace VQPhysics
