@@ -1,0 +1,135 @@
+#include "physics/body_records.h"
+
+#include "physics/math/math_ex.h"
+#include "physics/string_format.h"
+
+namespace VQPhysics {
+
+using engine::Vector3;
+
+// ---- Transform ----
+
+void Transform::SetIdentityTransform() {
+  position = Vector3{0.0f, 0.0f, 0.0f};
+  rotation = engine::Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void Transform::Set(const Transform& trans) {
+  position = trans.position;
+  rotation = trans.rotation;
+}
+
+Vector3 Transform::TransformLocalToWorld(Vector3 pos) const {
+  Vector3 rotated = rotation * pos;
+  return position + rotated;
+}
+
+Transform Transform::Lerp(const Transform& a, const Transform& b, float t) {
+  float tc = t;
+  if (tc < 0.0f) tc = 0.0f;
+  if (tc > 1.0f) tc = 1.0f;
+  Transform result;
+  result.position.x = a.position.x + (b.position.x - a.position.x) * tc;
+  result.position.y = a.position.y + (b.position.y - a.position.y) * tc;
+  result.position.z = a.position.z + (b.position.z - a.position.z) * tc;
+  result.rotation = engine::Quaternion::Lerp(a.rotation, b.rotation, t);
+  return result;
+}
+
+std::string Transform::StatsToString() const {
+  return "position=" + StringFormat::ToStatString(position) + "\n" +
+         "rotation=" + StringFormat::ToStatString(rotation) + "\n";
+}
+
+// ---- MotionParams ----
+
+void MotionParams::Set(const MotionParams& motion) {
+  velocity = motion.velocity;
+  angularVelocity = motion.angularVelocity;
+}
+
+bool MotionParams::isMoving() const {
+  return velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f || angularVelocity.x != 0.0f ||
+         angularVelocity.y != 0.0f || angularVelocity.z != 0.0f;
+}
+
+void MotionParams::Stop() {
+  velocity = Vector3{0.0f, 0.0f, 0.0f};
+  angularVelocity = Vector3{0.0f, 0.0f, 0.0f};
+}
+
+Vector3 MotionParams::velocityInEngine() const {
+  return {velocity.x, velocity.y, -velocity.z};
+}
+
+Vector3 MotionParams::angularVelocityInEngine() const {
+  return {-angularVelocity.x, angularVelocity.y, angularVelocity.z};
+}
+
+std::string MotionParams::StatsToString() const {
+  return "velocity=" + StringFormat::ToStatString(velocity) + "\n" +
+         "angularVelocity=" + StringFormat::ToStatString(angularVelocity) + "\n";
+}
+
+// ---- Precise records ----
+
+void PreciseTransform::Set(const Transform& p) {
+  position = DVector3(p.position);
+  rotation = p.rotation;
+}
+
+void PreciseTransform::Set(const PreciseTransform& trans) {
+  position = trans.position;
+  rotation = trans.rotation;
+}
+
+void PreciseMotionParams::Set(const MotionParams& p) {
+  velocity = DVector3(p.velocity);
+  angularVelocity = DVector3(p.angularVelocity);
+}
+
+bool PreciseMotionParams::isMoving() const {
+  return velocity.x != 0.0 || velocity.y != 0.0 || velocity.z != 0.0 || angularVelocity.x != 0.0 ||
+         angularVelocity.y != 0.0 || angularVelocity.z != 0.0;
+}
+
+// ---- AABBBounds ----
+
+AABBBounds::AABBBounds(Vector3 lineStart, Vector3 lineEnd) {
+  bottomLeftBound.x = MathEx::Min(lineStart.x, lineEnd.x);
+  bottomLeftBound.y = MathEx::Min(lineStart.z, lineEnd.z);
+  topRightBound.x = MathEx::Max(lineStart.x, lineEnd.x);
+  topRightBound.y = MathEx::Max(lineStart.z, lineEnd.z);
+}
+
+AABBBounds::AABBBounds(Vector3 sphereStart, Vector3 sphereEnd, float radius) {
+  float startXPlus = sphereStart.x + radius;
+  float startXMinus = sphereStart.x - radius;
+  float endXPlus = sphereEnd.x + radius;
+  float endXMinus = sphereEnd.x - radius;
+  float startZPlus = sphereStart.z + radius;
+  float startZMinus = sphereStart.z - radius;
+  float endZPlus = sphereEnd.z + radius;
+  float endZMinus = sphereEnd.z - radius;
+  bottomLeftBound.x = MathEx::Min(MathEx::Min(startXPlus, startXMinus), MathEx::Min(endXPlus, endXMinus));
+  topRightBound.x = MathEx::Max(MathEx::Max(startXPlus, startXMinus), MathEx::Max(endXPlus, endXMinus));
+  bottomLeftBound.y = MathEx::Min(MathEx::Min(startZPlus, startZMinus), MathEx::Min(endZPlus, endZMinus));
+  topRightBound.y = MathEx::Max(MathEx::Max(startZPlus, startZMinus), MathEx::Max(endZPlus, endZMinus));
+}
+
+bool AABBBounds::CanCollide(const AABBBounds& bounds1, const AABBBounds& bounds2) {
+  // The x tests are written as "not <=" like the z tests: for numbers this is the same as ">", and a
+  // NaN corner then fails every test instead of passing the x half.
+  if (!(bounds1.bottomLeftBound.x <= bounds2.topRightBound.x)) return false;
+  if (!(bounds2.bottomLeftBound.x <= bounds1.topRightBound.x)) return false;
+  if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
+  if (!(bounds2.bottomLeftBound.y <= bounds1.topRightBound.y)) return false;
+  return true;
+}
+
+bool AABBBounds::CanCollideY(const AABBBounds& bounds1, const AABBBounds& bounds2) {
+  if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
+  return bounds2.bottomLeftBound.y <= bounds1.topRightBound.y;
+}
+
+}  // namespace VQPhysics

@@ -1,0 +1,108 @@
+// The small value records that every part of the physics passes around: a body's placement
+// (Transform), its motion (MotionParams), their double-precision copies, the pair a prediction
+// returns (TransformAndMotion) and the table-plane box (AABBBounds). All are trivially copyable and
+// zero by default (a default rotation is (0, 0, 0, 0), not the identity); PhysicsBody and
+// CollisionDetection name them through using-aliases. Nothing here allocates except the text dumps.
+#pragma once
+
+#include <string>
+
+#include "engine/base/quaternion.h"
+#include "engine/base/vector2.h"
+#include "engine/base/vector3.h"
+#include "physics/containers/physics_errors.h"
+#include "physics/math/dvector3.h"
+
+namespace VQPhysics {
+
+// Placement of a body's reference point (the sphere centre) and its orientation.
+struct Transform {
+  engine::Vector3 position{};
+  engine::Quaternion rotation{};
+
+  // Position (0, 0, 0), rotation (0, 0, 0, 1).
+  void SetIdentityTransform();
+  void Set(const Transform& trans);
+  // position + pos rotated by rotation.
+  engine::Vector3 TransformLocalToWorld(engine::Vector3 pos) const;
+  // position = the world position of posTrans, rotation = the world rotation of rotTrans, with no
+  // axis conversion. Any scene transform type with position() and rotation() will do; both must be
+  // present (NullReferenceError otherwise).
+  template <typename SceneTransform>
+  void SetEngineTransform(const SceneTransform* posTrans, const SceneTransform* rotTrans) {
+    if (posTrans == nullptr || rotTrans == nullptr) {
+      throw NullReferenceError("Transform.SetEngineTransform: a scene transform is missing");
+    }
+    position = posTrans->position();
+    rotation = rotTrans->rotation();
+  }
+  // Position a + (b - a) * t per component with t clamped to [0, 1]; rotation by the engine's
+  // normalised quaternion interpolation.
+  static Transform Lerp(const Transform& a, const Transform& b, float t);
+  // "position=x,y,z\nrotation=x,y,z,w\n"
+  std::string StatsToString() const;
+};
+
+// Linear velocity (m/s) and angular velocity (rad/s).
+struct MotionParams {
+  engine::Vector3 velocity{};
+  engine::Vector3 angularVelocity{};
+
+  void Set(const MotionParams& motion);
+  // Any of the six components not exactly 0 (-0 counts as 0, NaN as moving).
+  bool isMoving() const;
+  void Stop();
+  // The motion in the game engine's scene axes: (v.x, v.y, -v.z) and (-w.x, w.y, w.z).
+  engine::Vector3 velocityInEngine() const;
+  engine::Vector3 angularVelocityInEngine() const;
+  // "velocity=x,y,z\nangularVelocity=x,y,z\n"
+  std::string StatsToString() const;
+};
+
+// Double-precision placement; the orientation stays single precision.
+struct PreciseTransform {
+  DVector3 position{};
+  engine::Quaternion rotation{};
+
+  // Each position component widened exactly; rotation copied.
+  void Set(const Transform& p);
+  void Set(const PreciseTransform& trans);
+};
+
+struct PreciseMotionParams {
+  DVector3 velocity{};
+  DVector3 angularVelocity{};
+
+  // Widened exactly.
+  void Set(const MotionParams& p);
+  bool isMoving() const;
+};
+
+// What the sub-stepped prediction returns.
+struct TransformAndMotion {
+  MotionParams motion{};
+  Transform transform{};
+};
+
+// A box on the table plane. The second component of each corner is world z:
+// bottomLeftBound = (least x, least z), topRightBound = (greatest x, greatest z).
+struct AABBBounds {
+  engine::Vector2 bottomLeftBound{};
+  engine::Vector2 topRightBound{};
+
+  AABBBounds() = default;
+  AABBBounds(engine::Vector2 bottomLeft, engine::Vector2 topRight)
+      : bottomLeftBound(bottomLeft), topRightBound(topRight) {}
+  // The box of a segment; heights ignored.
+  AABBBounds(engine::Vector3 lineStart, engine::Vector3 lineEnd);
+  // The box swept by a ball of the given radius moving from one centre to another.
+  AABBBounds(engine::Vector3 sphereStart, engine::Vector3 sphereEnd, float radius);
+
+  // Overlap on the table plane; boxes that only touch overlap. A box with a NaN corner overlaps
+  // nothing.
+  static bool CanCollide(const AABBBounds& bounds1, const AABBBounds& bounds2);
+  // Overlap along world z alone.
+  static bool CanCollideY(const AABBBounds& bounds1, const AABBBounds& bounds2);
+};
+
+}  // namespace VQPhysics
