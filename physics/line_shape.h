@@ -16,10 +16,6 @@ class LineShape : public Shape {
 
   AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override;
   std::string StatsToString() const override;
-
-  // The two end points in world space for the given placement (rotated, then offset).
-  engine::Vector3 WorldPoint1(const Transform& t) const;
-  engine::Vector3 WorldPoint2(const Transform& t) const;
 };
 
 }  // namespace VQPhysics

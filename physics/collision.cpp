@@ -1,0 +1,86 @@
+#include "physics/collision.h"
+
+#include "physics/physics_body.h"
+
+namespace VQPhysics {
+
+CollidingBody CollidingBody::identity() {
+  CollidingBody side;
+  side.transformAtCollision.rotation = engine::Quaternion::identity();
+  side.transformResolution.rotation = engine::Quaternion::identity();
+  return side;
+}
+
+float CollidingBody::mass() const {
+  if (body == nullptr || body->shape == nullptr) return 0.0f;
+  float m = body->shape->mass;
+  if (useMassMult) return m * massMult;
+  return m;
+}
+
+void CollidingBody::ApplyResolution() const {
+  if (body == nullptr) return;
+  body->currentTransform = transformResolution;
+  body->myMotion = motionResolution;
+}
+
+void CollidingBody::ParamsAtCollisionToCurrent() const {
+  if (body == nullptr) return;
+  body->currentTransform = transformAtCollision;
+  body->myMotion = motionBeforeCollision;
+}
+
+void CollidingBody::SetMotionBeforCollision() {
+  if (body != nullptr) motionBeforeCollision = body->myMotion;
+}
+
+Collision Collision::indentity() {
+  Collision c;
+  c.body1 = CollidingBody::identity();
+  c.body2 = CollidingBody::identity();
+  c.isColliding = true;
+  return c;
+}
+
+void Collision::SetMotionsBeforeCollisions() {
+  body1.SetMotionBeforCollision();
+  body2.SetMotionBeforCollision();
+}
+
+namespace {
+bool HasTag(const CollidingBody& side, std::string_view tag) {
+  return side.body != nullptr && side.body->tag == tag;
+}
+}  // namespace
+
+CollidingBody Collision::CollidingBodyForTag(std::string_view tag) const {
+  // body2 is the answer whenever body1 does not match; it is not tested itself.
+  return HasTag(body1, tag) ? body1 : body2;
+}
+
+bool Collision::ContainsTag(std::string_view tag) const {
+  return HasTag(body1, tag) || HasTag(body2, tag);
+}
+
+CollidingBody Collision::CollidingBodyForBody(const PhysicsBody* body) const {
+  return body1.body == body ? body1 : body2;
+}
+
+CollidingBody Collision::OtherCollidingBody(const PhysicsBody* body) const {
+  return body1.body == body ? body2 : body1;
+}
+
+bool Collision::ContainsBody(const PhysicsBody* body) const {
+  return body1.body == body || body2.body == body;
+}
+
+PhysicsBody* Collision::OtherBody(const PhysicsBody* body) const {
+  return body1.body == body ? body2.body : body1.body;
+}
+
+AABBBounds ColliderBody::bounds() const {
+  if (body == nullptr || body->shape == nullptr) return AABBBounds{};
+  return body->shape->GetBounds(body->currentTransform, nextTransform);
+}
+
+}  // namespace VQPhysics

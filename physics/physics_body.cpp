@@ -1,0 +1,275 @@
+#include "physics/physics_body.h"
+
+#include <cmath>
+
+#include "physics/math/dvector3.h"
+#include "physics/math/float_math.h"
+#include "physics/sphere_shape.h"
+#include "physics/string_format.h"
+
+namespace VQPhysics {
+namespace {
+
+bool IsAllZero(const MotionParams& m) {
+  return m.velocity.x == 0.0f && m.velocity.y == 0.0f && m.velocity.z == 0.0f &&
+         m.angularVelocity.x == 0.0f && m.angularVelocity.y == 0.0f && m.angularVelocity.z == 0.0f;
+}
+
+bool IsAllZero(const PreciseMotionParams& m) {
+  return m.velocity.x == 0.0 && m.velocity.y == 0.0 && m.velocity.z == 0.0 && m.angularVelocity.x == 0.0 &&
+         m.angularVelocity.y == 0.0 && m.angularVelocity.z == 0.0;
+}
+
+// q (x) r with q on the left, each component summed left to right; not renormalised.
+engine::Quaternion RotateStep(const engine::Quaternion& q, const engine::Quaternion& r) {
+  engine::Quaternion out;
+  out.x = ((q.w * r.x + q.x * r.w) + q.y * r.z) - q.z * r.y;
+  out.y = ((q.w * r.y + q.y * r.w) + q.z * r.x) - q.x * r.z;
+  out.z = ((q.w * r.z + q.z * r.w) + q.x * r.y) - q.y * r.x;
+  out.w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z;
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Free integration
+
+Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& currentTransform,
+                                           const MotionParams& myMotion) {
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
+  const engine::Vector3& v = myMotion.velocity;
+  const engine::Vector3& omega = myMotion.angularVelocity;
+
+  // The rotation of one step is the angle |omega| * dt about omega's direction.
+  engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
+  float theta = std::sqrt((w.y * w.y + w.x * w.x) + w.z * w.z);
+  engine::Vector3 axis{};
+  if (theta > 1e-5f) axis = engine::Vector3{w.x / theta, w.y / theta, w.z / theta};
+  float half = theta * 0.5f;
+  float s = FloatMath::Sin(half);
+  float c = FloatMath::Cos(half);
+  engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
+
+  Transform next;
+  next.position = engine::Vector3{currentTransform.position.x + v.x * deltaTime,
+                                  currentTransform.position.y + v.y * deltaTime,
+                                  currentTransform.position.z + v.z * deltaTime};
+  next.rotation = RotateStep(q, currentTransform.rotation);
+  return next;
+}
+
+Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
+  return TransformAfterDelta(deltaTime, currentTransform, myMotion);
+}
+
+void PhysicsBody::AdvanceTransform(float deltaTime) {
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
+  currentTransform = TransformAfterDelta(deltaTime);
+}
+
+void PhysicsBody::AdvanceTransformIgnoreRotation(float deltaTime) {
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
+  engine::Vector3& p = currentTransform.position;
+  const engine::Vector3& v = myMotion.velocity;
+  p.x = p.x + v.x * deltaTime;
+  p.y = p.y + v.y * deltaTime;
+  p.z = p.z + v.z * deltaTime;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prediction
+
+Transform PhysicsBody::TransformAfterDelta(float deltaTime, float integrationTime,
+                                           const PhysicsConstants& worldConstants) {
+  if (integrationTime != 0.0f)
+    return TransformAndMotionAfterDelta(deltaTime, integrationTime, worldConstants).transform;
+  return TransformAfterDelta(deltaTime);
+}
+
+TransformAndMotion PhysicsBody::TransformAndMotionAfterDelta(float deltaTime, float integrationDelta,
+                                                             const PhysicsConstants& worldConstants) {
+  Transform t = currentTransform;
+  MotionParams m = myMotion;
+  TransformAndMotion result;
+  result.motion = m;
+  result.transform = t;
+  if (deltaTime == 0.0f || IsAllZero(m)) return result;
+
+  if (!(integrationDelta > 0.0f)) {
+    // A sub-step that is zero, negative or NaN would never use up the time: take the whole
+    // interval in one stretch instead (a negative interval still returns the state unchanged).
+    if (deltaTime > 0.0f) {
+      t = TransformAfterDelta(deltaTime, t, m);
+      AdvanceMotion(deltaTime, worldConstants, m);
+    }
+    result.motion = m;
+    result.transform = t;
+    return result;
+  }
+
+  float remaining = deltaTime;
+  while (remaining > 0.0f) {
+    float step = remaining < integrationDelta ? remaining : integrationDelta;
+    t = TransformAfterDelta(step, t, m);
+    AdvanceMotion(step, worldConstants, m);
+    // The whole sub-step length is taken off even when the last step was shorter.
+    float next = remaining - integrationDelta;
+    // Once the remaining time is so much larger than the sub-step that the subtraction no longer
+    // changes it, further steps would never end the loop: stop here.
+    if (!(next < remaining)) break;
+    remaining = next;
+  }
+  result.motion = m;
+  result.transform = t;
+  return result;
+}
+
+void PhysicsBody::AdvanceTransformAndMotion(float deltaTime, float integrationDelta,
+                                            const PhysicsConstants& worldConstants) {
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
+  TransformAndMotion tm = TransformAndMotionAfterDelta(deltaTime, integrationDelta, worldConstants);
+  currentTransform = tm.transform;
+  myMotion = tm.motion;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Double precision path
+
+PreciseTransform PhysicsBody::PreciseTransformAfterDelta(double deltaTime) {
+  if (deltaTime == 0.0 || IsAllZero(myPreciseMotion)) return preciseCurrentTransform;
+  const DVector3& v = myPreciseMotion.velocity;
+  const DVector3& omega = myPreciseMotion.angularVelocity;
+  DVector3 w;
+  w.x = omega.x * deltaTime;
+  w.y = omega.y * deltaTime;
+  w.z = omega.z * deltaTime;
+  double theta2 = (w.y * w.y + w.x * w.x) + w.z * w.z;
+  DVector3 axis = w.normalized();
+  float theta = static_cast<float>(std::sqrt(theta2));
+  float half = theta * 0.5f;
+  float s = FloatMath::Sin(half);
+  float c = FloatMath::Cos(half);
+  engine::Quaternion q{s * static_cast<float>(axis.x), s * static_cast<float>(axis.y),
+                       s * static_cast<float>(axis.z), c};
+
+  PreciseTransform next;
+  const DVector3& p = preciseCurrentTransform.position;
+  next.position.x = p.x + v.x * deltaTime;
+  next.position.y = p.y + v.y * deltaTime;
+  next.position.z = p.z + v.z * deltaTime;
+  next.rotation = RotateStep(q, preciseCurrentTransform.rotation);
+  return next;
+}
+
+void PhysicsBody::AdvancePreciseTransform(double deltaTime) {
+  if (deltaTime == 0.0 || IsAllZero(myPreciseMotion)) return;
+  preciseCurrentTransform = PreciseTransformAfterDelta(deltaTime);
+}
+
+void PhysicsBody::SetPreciseMotionAndTransformFromCurrent() {
+  preciseCurrentTransform.position = DVector3(currentTransform.position);
+  preciseCurrentTransform.rotation = currentTransform.rotation;
+  myPreciseMotion.velocity = DVector3(myMotion.velocity);
+  myPreciseMotion.angularVelocity = DVector3(myMotion.angularVelocity);
+}
+
+void PhysicsBody::SetCurrentParamsFromPrecise() {
+  currentTransform.position = preciseCurrentTransform.position.toVector3();
+  currentTransform.rotation = preciseCurrentTransform.rotation;
+  myMotion.velocity = myPreciseMotion.velocity.toVector3();
+  myMotion.angularVelocity = myPreciseMotion.angularVelocity.toVector3();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool PhysicsBody::isRolling() const {
+  const Shape& s = RequireShape("isRolling");
+  const engine::Vector3& v = myMotion.velocity;
+  engine::Vector3 vn = v.normalized();
+  const engine::Vector3& omega = myMotion.angularVelocity;
+  float radius = s.GetDistanceToSurface(engine::Vector3{0.0f, -1.0f, 0.0f});
+  engine::Vector3 r{radius * 0.0f, radius * -1.0f, radius * 0.0f};
+  // Velocity of the cloth contact point caused by the spin.
+  engine::Vector3 e{omega.y * r.z - omega.z * r.y, omega.z * r.x - omega.x * r.z,
+                    omega.x * r.y - omega.y * r.x};
+  float d = (vn.y * e.y + vn.x * e.x) + vn.z * e.z;
+  float speed = std::sqrt((v.y * v.y + v.x * v.x) + v.z * v.z);
+  return d < 0.0f && std::fabs(speed + d) < 0.01f;
+}
+
+void PhysicsBody::ValidateForSimulation() const {
+  if (shape == nullptr) throw InvalidPhysicsBodyError("physics body '" + tag + "' has no shape");
+  if (type != PhysicsBodyType::DynamicBody) return;
+  const auto* sphere = dynamic_cast<const SphereShape*>(shape.get());
+  if (sphere == nullptr) {
+    throw InvalidPhysicsBodyError("dynamic physics body '" + tag + "' needs a sphere shape");
+  }
+  if (!(sphere->mass > 0.0f)) {
+    throw InvalidPhysicsBodyError("dynamic physics body '" + tag + "' needs a mass above 0, has " +
+                                  StringFormat::ToStatString(sphere->mass));
+  }
+  if (!(sphere->radius > 1e-5f)) {
+    throw InvalidPhysicsBodyError("dynamic physics body '" + tag + "' needs a radius above 1e-05, has " +
+                                  StringFormat::ToStatString(sphere->radius));
+  }
+}
+
+const Shape& PhysicsBody::RequireShape(const char* operation) const {
+  if (shape == nullptr) {
+    throw InvalidPhysicsBodyError(std::string(operation) + ": physics body '" + tag + "' has no shape");
+  }
+  return *shape;
+}
+
+float PhysicsBody::Restitution(const PhysicsBody& a, const PhysicsBody& b) {
+  return PhysicsBodyDefinition::Restitution(*a.physicsDefinitions, *b.physicsDefinitions);
+}
+
+float PhysicsBody::DynamicFriction(const PhysicsBody& a, const PhysicsBody& b) {
+  return PhysicsBodyDefinition::DynamicFriction(*a.physicsDefinitions, *b.physicsDefinitions);
+}
+
+float PhysicsBody::DynamicFriction(const PhysicsBody& a, const PhysicsBody& b, float v) {
+  return PhysicsBodyDefinition::DynamicFriction(*a.physicsDefinitions, *b.physicsDefinitions, v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies and texts
+
+std::unique_ptr<PhysicsBody> PhysicsBody::Clone() const {
+  auto copy = std::make_unique<PhysicsBody>();
+  copy->currentTransform = currentTransform;
+  copy->type = type;
+  copy->myMotion = myMotion;
+  copy->physicsDefinitions = physicsDefinitions;
+  copy->shape = shape;
+  copy->myPreciseMotion = myPreciseMotion;
+  copy->preciseCurrentTransform = preciseCurrentTransform;
+  copy->isActive = isActive;
+  copy->tag = tag;
+  copy->userData = userData;
+  // ID stays 0: it belongs to the owner of the original.
+  return copy;
+}
+
+void PhysicsBody::Stop() {
+  myMotion.velocity = engine::Vector3{};
+  myMotion.angularVelocity = engine::Vector3{};
+}
+
+std::string PhysicsBody::StatsToString() const {
+  std::string s;
+  s += std::string("type=") + (type == PhysicsBodyType::DynamicBody ? "DynamicBody" : "StaticBody") + "\n";
+  s += std::string("isActive=") + (isActive ? "True" : "False") + "\n";
+  s += "tag=" + tag + "\n";
+  s += "currentTransform\n" + currentTransform.StatsToString();
+  s += "myMotion: " + myMotion.StatsToString();
+  s += "shape: " + (shape != nullptr ? shape->StatsToString() : std::string());
+  s += "physicsDefinitions: " +
+       (physicsDefinitions != nullptr ? physicsDefinitions->StatsToString() : std::string());
+  return s;
+}
+
+}  // namespace VQPhysics

@@ -1,0 +1,150 @@
+// One simulated ball or cushion: its placement and motion in single precision with a double
+// precision copy, its shape and material (shared, not owned exclusively), type, tag and user data.
+// It integrates free flight, runs the cloth friction model, predicts sub-stepped motion and takes
+// cue shots. It does not collide itself: the world and the collision records move it after impacts.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/base/quaternion.h"
+#include "engine/base/vector3.h"
+#include "physics/body_records.h"
+#include "physics/physics_body_definition.h"
+#include "physics/physics_constants.h"
+#include "physics/shape.h"
+
+namespace VQPhysics {
+
+enum class PhysicsBodyType : std::int32_t { StaticBody = 0, DynamicBody = 1 };
+
+// A body that cannot be simulated: no shape, or a dynamic body whose shape is not a sphere with a
+// positive mass and a radius above 1e-5 m (the friction model and the cue shot divide by both).
+class InvalidPhysicsBodyError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+class PhysicsBody {
+ public:
+  using Transform = VQPhysics::Transform;
+  using MotionParams = VQPhysics::MotionParams;
+  using PreciseTransform = VQPhysics::PreciseTransform;
+  using PreciseMotionParams = VQPhysics::PreciseMotionParams;
+  using TransformAndMotion = VQPhysics::TransformAndMotion;
+
+  // Fields in declaration order.
+  Transform currentTransform{engine::Vector3{}, engine::Quaternion::identity()};
+  // Carried, copied and printed; the world's activity tests read the shape's own flag.
+  bool isActive = true;
+  MotionParams myMotion{};
+  PreciseMotionParams myPreciseMotion{};
+  std::shared_ptr<PhysicsBodyDefinition> physicsDefinitions = std::make_shared<PhysicsBodyDefinition>();
+  // Valid only after SetPreciseMotionAndTransformFromCurrent(); all zero (rotation too) before.
+  PreciseTransform preciseCurrentTransform{};
+  std::shared_ptr<Shape> shape;
+  std::string tag;
+  PhysicsBodyType type = PhysicsBodyType::StaticBody;
+  // Opaque value of the owner; GetUserData<T>() reads back a std::shared_ptr<T> stored here.
+  std::any userData;
+  // For the owner's use; nothing in the engine reads it.
+  std::int32_t ID = 0;
+
+  PhysicsBody() = default;
+  PhysicsBody(const PhysicsBody&) = default;
+  PhysicsBody& operator=(const PhysicsBody&) = default;
+  virtual ~PhysicsBody() = default;
+
+  // --- motion operations (virtual, so a derived body can replace them) ---
+
+  // Predicted placement after deltaTime; sub-stepped with the friction model when integrationTime
+  // is not 0. The body is not changed.
+  virtual Transform TransformAfterDelta(float deltaTime, float integrationTime,
+                                        const PhysicsConstants& worldConstants);
+  // One double precision step of the precise copies.
+  virtual PreciseTransform PreciseTransformAfterDelta(double deltaTime);
+  // One step of currentTransform by myMotion.
+  virtual Transform TransformAfterDelta(float deltaTime);
+  // The integration rule: one step of the given placement by the given motion.
+  virtual Transform TransformAfterDelta(float deltaTime, const Transform& currentTransform,
+                                        const MotionParams& myMotion);
+  // The cloth friction model on a given motion record, changed in place.
+  virtual void AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants, MotionParams& myMotion);
+  // The cloth friction model on the body's own motion.
+  virtual void AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants);
+  // Applies the sub-stepped prediction to the body.
+  virtual void AdvanceTransformAndMotion(float deltaTime, float integrationDelta,
+                                         const PhysicsConstants& worldConstants);
+  // Sub-stepped prediction: move by the motion at the start of each sub-step, then advance the motion.
+  virtual TransformAndMotion TransformAndMotionAfterDelta(float deltaTime, float integrationDelta,
+                                                          const PhysicsConstants& worldConstants);
+  // Moves the position only.
+  virtual void AdvanceTransformIgnoreRotation(float deltaTime);
+  // Applies one integration step to currentTransform.
+  virtual void AdvanceTransform(float deltaTime);
+  // Applies one double precision step to preciseCurrentTransform.
+  virtual void AdvancePreciseTransform(double deltaTime);
+
+  // --- queries and conversions ---
+
+  // True for a DynamicBody (the name says the opposite; kept for the game code that reads it).
+  bool IsStaticBody() const { return type != PhysicsBodyType::StaticBody; }
+  // The cloth contact point is (nearly) at rest while the ball moves.
+  bool isRolling() const;
+
+  template <typename T>
+  T* GetShape() const {
+    return dynamic_cast<T*>(shape.get());
+  }
+  template <typename T>
+  std::shared_ptr<T> GetUserData() const {
+    const auto* p = std::any_cast<std::shared_ptr<T>>(&userData);
+    return p != nullptr ? *p : nullptr;
+  }
+
+  // Throws InvalidPhysicsBodyError unless the body has a shape and, when dynamic, a sphere shape
+  // with mass > 0 and radius > 1e-5. The world calls it when a body is registered.
+  void ValidateForSimulation() const;
+
+  static float Restitution(const PhysicsBody& a, const PhysicsBody& b);
+  static float DynamicFriction(const PhysicsBody& a, const PhysicsBody& b);
+  static float DynamicFriction(const PhysicsBody& a, const PhysicsBody& b, float v);
+
+  // currentTransform from the scene: the world position of posTrans and the world rotation of
+  // rotTrans (both required).
+  template <typename SceneTransform>
+  void SetEngineTransform(const SceneTransform* posTrans, const SceneTransform* rotTrans) {
+    currentTransform.SetEngineTransform(posTrans, rotTrans);
+  }
+
+  std::string StatsToString() const;
+  // A new body sharing this one's shape and material; every field is copied but ID (0).
+  std::unique_ptr<PhysicsBody> Clone() const;
+  void Stop();
+  void SetPreciseMotionAndTransformFromCurrent();
+  void SetCurrentParamsFromPrecise();
+
+  // --- cue shot ---
+
+  // Replaces the motion (both vectors), for any body type.
+  void ApplyForce(const MotionParams& motion);
+  // A strike: force (N) applied for time (s) at the surface point towards radiusVectGlobal (from the
+  // centre, world axes). Changes only a dynamic body; a time of 0 or less leaves the motion as it is.
+  // minLinearAccelerationMultiplier has no effect.
+  void ApplyForce(engine::Vector3 force, engine::Vector3 radiusVectGlobal, float time,
+                  float torqueMultiplierXZ, float torqueMultiplierY, float topspinForceMultiplier,
+                  float backspinForceMultiplier, float topspinLinearAccelerationMultiplier,
+                  float backspinLinearAccelerationMultiplier, float minLinearAccelerationMultiplier);
+  // The motion a shot of the given speed (m/s) along pointingDirection gives this ball when 30% of
+  // its energy times |spinSetting.xy| goes into spin. The body is not changed.
+  MotionParams GetMotionOf(engine::Vector3 pointingDirection, float speed, engine::Vector3 spinSetting) const;
+
+ private:
+  // The shape the friction model and the cue shot need; throws when there is none.
+  const Shape& RequireShape(const char* operation) const;
+};
+
+}  // namespace VQPhysics
