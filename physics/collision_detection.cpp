@@ -1,0 +1,403 @@
+#include "physics/collision_detection.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/base/quaternion.h"
+#include "physics/composite_line_shape.h"
+#include "physics/math/math_ex.h"
+#include "physics/sphere_shape.h"
+
+// The ball-on-the-line case of the segment test divides 0 by 0 and relies on the NaN failing every
+// comparison (it then falls through to the end-point test). Finite-math builds may fold those
+// comparisons away, so they are refused outright.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error \
+    "the collision tests need IEEE NaN and infinity semantics: build without -ffast-math / -ffinite-math-only"
+#endif
+
+namespace VQPhysics {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Squared length below which a move counts as no move (the float nearest 1e-10 from below).
+constexpr float kMinSqrMove = 9.99999944e-11f;
+
+float Lesser(float a, float b) {
+  return MathEx::Min(a, b);
+}
+float Greater(float a, float b) {
+  return MathEx::Max(a, b);
+}
+
+// A point on the table plane: heights never take part in a test.
+Vector3 OnTable(Vector3 v) {
+  return {v.x, 0.0f, v.z};
+}
+
+// Point of `shape` offset by `offset` in the frame of `transform`, on the table plane.
+Vector3 PlacedOnTable(const Transform& transform, Vector3 offset) {
+  Vector3 rotated = transform.rotation * offset;
+  return OnTable(transform.position + rotated);
+}
+
+void SetMotionsBeforeCollision(Collision& collision) {
+  if (collision.body1.body != nullptr) collision.body1.motionBeforeCollision = collision.body1.body->myMotion;
+  if (collision.body2.body != nullptr) collision.body2.motionBeforeCollision = collision.body2.body->myMotion;
+}
+
+// Rotations at the impact: each body's current rotation lerped towards its predicted one.
+void SetRotationsAtImpact(Collision& collision, const ColliderBody& side1, const ColliderBody& side2) {
+  collision.body1.transformAtCollision.rotation = Quaternion::Lerp(
+      side1.body->currentTransform.rotation, side1.nextTransform.rotation, collision.timeOfImpact);
+  collision.body2.transformAtCollision.rotation = Quaternion::Lerp(
+      side2.body->currentTransform.rotation, side2.nextTransform.rotation, collision.timeOfImpact);
+}
+
+bool HasShape(const ColliderBody& side) {
+  return side.body != nullptr && side.body->shape != nullptr;
+}
+
+}  // namespace
+
+CollisionDetection::CollisionJumpTable& CollisionDetection::BuildJumpTable() {
+  // Never destroyed: the game code may read it while other statics are being torn down.
+  auto* table = new CollisionJumpTable();
+  auto& sphereRow = (*table)[std::type_index(typeid(SphereShape))];
+  sphereRow.emplace(std::type_index(typeid(LineShape)), &CollisionDetection::TryGetSphereLineCollision);
+  sphereRow.emplace(
+      std::type_index(typeid(SphereShape)),
+      static_cast<CollisionDetectionAlgorithm>(&CollisionDetection::TryGetSphereSphereCollision));
+  sphereRow.emplace(std::type_index(typeid(CompositeLineShape)),
+                    &CollisionDetection::TryGetSphereCompositeLineCollision);
+  return *table;
+}
+
+CollisionDetection::CollisionJumpTable& CollisionDetection::collisionJumpTable =
+    CollisionDetection::BuildJumpTable();
+
+// ---------------------------------------------------------------------------------------------
+// Tolerant comparisons and line geometry (x and z only)
+
+bool CollisionDetection::IsEqual(float a, float b) {
+  return std::fabs(a - b) < epsilon;
+}
+
+bool CollisionDetection::IsLessOrEqual(float a, float b) {
+  return a < b || std::fabs(a - b) < epsilon;
+}
+
+bool CollisionDetection::IsGreaterOrEqual(float a, float b) {
+  return a > b || std::fabs(a - b) < epsilon;
+}
+
+bool CollisionDetection::IsBetweenInclusive(Vector3 start, Vector3 end, Vector3 point) {
+  if (!IsGreaterOrEqual(point.x, Lesser(start.x, end.x))) return false;
+  if (!IsLessOrEqual(point.x, Greater(start.x, end.x))) return false;
+  if (!IsGreaterOrEqual(point.z, Lesser(start.z, end.z))) return false;
+  return IsLessOrEqual(point.z, Greater(start.z, end.z));
+}
+
+Vector3 CollisionDetection::GetIntersectionBetweenLines(Vector3 p1Line1, Vector3 p2Line1, Vector3 p1Line2,
+                                                        Vector3 p2Line2) {
+  // Each line as A*x + B*z = C; Cramer's rule for the crossing.
+  float a1 = p2Line1.z - p1Line1.z;
+  float b1 = p1Line1.x - p2Line1.x;
+  float a2 = p2Line2.z - p1Line2.z;
+  float b2 = p1Line2.x - p2Line2.x;
+  float det = a1 * b2 - b1 * a2;
+  if (std::fabs(det) < epsilon) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {inf, inf, inf};
+  }
+  float c1 = b1 * p1Line1.z + a1 * p1Line1.x;
+  float c2 = b2 * p1Line2.z + a2 * p1Line2.x;
+  return {(c1 * b2 - b1 * c2) / det, 0.0f, (a1 * c2 - c1 * a2) / det};
+}
+
+Vector3 CollisionDetection::GetClosestLineApproachToAPoint(Vector3 p1Line1, Vector3 p2Line1, Vector3 point) {
+  // Crossing of the line with its perpendicular through `point`, not clamped to the segment.
+  float b = p1Line1.x - p2Line1.x;
+  float a = p2Line1.z - p1Line1.z;
+  float den = b * b + a * a;
+  if (std::fabs(den) < epsilon) return point;
+  float c1 = b * p1Line1.z + a * p1Line1.x;
+  float c2 = (0.0f - b) * point.x + a * point.z;
+  return {(a * c1 - b * c2) / den, 0.0f, (a * c2 + b * c1) / den};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+bool CollisionDetection::TryGetCollision(const ColliderBody& body1, const ColliderBody& body2,
+                                         Collision& collision) {
+  if (!HasShape(body1) || !HasShape(body2)) {
+    collision = Collision{};
+    return false;
+  }
+  const ColliderBody* ball = nullptr;
+  const ColliderBody* other = nullptr;
+  if (body1.body->GetShape<SphereShape>() != nullptr) {
+    ball = &body1;
+    other = &body2;
+  } else if (body2.body->GetShape<SphereShape>() != nullptr) {
+    ball = &body2;
+    other = &body1;
+  } else {
+    collision = Collision{};
+    return false;
+  }
+  const ColliderBody& ballSide = *ball;
+  const ColliderBody& otherSide = *other;
+  if (otherSide.body->GetShape<SphereShape>() != nullptr)
+    return TryGetSphereSphereCollision(ballSide, otherSide, collision);
+  if (otherSide.body->GetShape<CompositeLineShape>() != nullptr)
+    return TryGetSphereCompositeLineCollision(ballSide, otherSide, collision);
+  if (otherSide.body->GetShape<LineShape>() != nullptr)
+    return TryGetSphereLineCollision(ballSide, otherSide, collision);
+  collision = Collision{};
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ball against ball
+
+bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, const ColliderBody& cb2,
+                                                     Collision& collision) {
+  collision = Collision{};
+  const SphereShape* sphere1 = HasShape(cb1) ? cb1.body->GetShape<SphereShape>() : nullptr;
+  const SphereShape* sphere2 = HasShape(cb2) ? cb2.body->GetShape<SphereShape>() : nullptr;
+  if (sphere1 == nullptr || sphere2 == nullptr) return false;
+  float r1 = sphere1->radius;
+  float r2 = sphere2->radius;
+  Vector3 s1Start = OnTable(cb1.body->currentTransform.position);
+  Vector3 s1End = OnTable(cb1.nextTransform.position);
+  Vector3 s2Start = OnTable(cb2.body->currentTransform.position);
+  Vector3 s2End = OnTable(cb2.nextTransform.position);
+  if (!AABBBounds::CanCollide(AABBBounds(s1Start, s1End, r1), AABBBounds(s2Start, s2End, r2))) {
+    stats.ballBallAABBFail += 1;
+    return false;
+  }
+  stats.ballBallCheck += 1;
+  if (!TryGetSphereSphereCollision(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision)) {
+    return false;
+  }
+  SetRotationsAtImpact(collision, cb1, cb2);
+  return true;
+}
+
+bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, PhysicsBody* body2, Vector3 s1Start,
+                                                     Vector3 s1End, float r1, Vector3 s2Start, Vector3 s2End,
+                                                     float r2, Collision& collision) {
+  collision = Collision{};
+  Vector3 gap = s2Start - s1Start;
+  float dist = gap.magnitude();
+  // Ball 1's move as seen from ball 2.
+  Vector3 move1 = s1End - s1Start;
+  Vector3 move2 = s2End - s2Start;
+  Vector3 move = move1 - move2;
+  float moveLength = move.magnitude();
+  float radii = r1 + r2;
+  // The move is too short to close the gap.
+  if (dist - radii > moveLength) return false;
+  Vector3 direction = move.normalized();
+  // Distance along the move to the point of closest approach; not approaching when <= 0.
+  float along = Vector3::Dot(gap, direction);
+  if (along <= 0.0f) return false;
+  // Squared distance of closest approach against the squared contact distance.
+  float missSqr = dist * dist - along * along;
+  float contactSqr = radii * radii;
+  if (missSqr >= contactSqr) return false;
+  float back = contactSqr - missSqr;
+  if (back < 0.0f) return false;
+  float travel = along - std::sqrt(back);
+  if (moveLength < travel) return false;
+
+  collision = Collision::indentity();
+  collision.body1.body = body1;
+  collision.body2.body = body2;
+  float t = moveLength > 0.0f ? travel / moveLength : 0.0f;
+  Vector3 p1 = s1Start + move1 * t;
+  Vector3 p2 = s2Start + move2 * t;
+  collision.body1.transformAtCollision.position = p1;
+  collision.body2.transformAtCollision.position = p2;
+  Vector3 normal = (p2 - p1).normalized();
+  collision.collisionPoint = p1 + normal * r1;
+  // Overlapping balls give t < 0; |t| can then exceed 1 and is kept as it is.
+  collision.timeOfImpact = std::fabs(t);
+  SetMotionsBeforeCollision(collision);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ball against segment
+
+bool CollisionDetection::TryGetSphereLineCollision(const ColliderBody& body1, const ColliderBody& body2,
+                                                   Collision& collision) {
+  const LineShape* line = HasShape(body2) ? body2.body->GetShape<LineShape>() : nullptr;
+  if (line == nullptr) {
+    collision = Collision{};
+    return false;
+  }
+  return TryGetSphereLineCollision2(body1, body2, *line, collision);
+}
+
+bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, const ColliderBody& body2,
+                                                    const LineShape& line, Collision& collision) {
+  collision = Collision{};
+  const SphereShape* sphere = HasShape(body1) ? body1.body->GetShape<SphereShape>() : nullptr;
+  if (sphere == nullptr || body2.body == nullptr) return false;
+  float radius = sphere->radius;
+
+  const Transform& lineTransform = body2.body->currentTransform;
+  Vector3 lineStart = PlacedOnTable(lineTransform, line.point1);
+  Vector3 lineEnd = PlacedOnTable(lineTransform, line.point2);
+  Vector3 sphereStart = PlacedOnTable(body1.body->currentTransform, sphere->position);
+  Vector3 sphereEnd = PlacedOnTable(body1.nextTransform, sphere->position);
+  Vector3 move = sphereEnd - sphereStart;
+
+  // A one-sided segment lets a ball that moves along its normal pass.
+  if (line.usesNormal) {
+    float moveSqr = move.x * move.x + move.z * move.z;
+    if (moveSqr >= kMinSqrMove && Vector3::Dot(move, line.normal) > 0.0f) return false;
+  }
+
+  AABBBounds ballBox(sphereStart, sphereEnd, radius);
+  float lineMinX = Lesser(lineStart.x, lineEnd.x);
+  float lineMaxX = Greater(lineStart.x, lineEnd.x);
+  float lineMinZ = Lesser(lineStart.z, lineEnd.z);
+  float lineMaxZ = Greater(lineStart.z, lineEnd.z);
+  bool boxesOverlap = lineMinX <= ballBox.topRightBound.x && ballBox.bottomLeftBound.x <= lineMaxX &&
+                      lineMinZ <= ballBox.topRightBound.y && ballBox.bottomLeftBound.y <= lineMaxZ;
+  if (!boxesOverlap) {
+    stats.ballLineAABBFail += 1;
+    return false;
+  }
+  stats.ballLineCheck += 1;
+
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  Vector3 crossing = GetIntersectionBetweenLines(lineStart, lineEnd, sphereStart, sphereEnd);
+  // Parallel to the segment, or not moving: no contact, and no end-point test either.
+  if (crossing.x == inf || crossing.y == inf || crossing.z == inf) return false;
+
+  Vector3 startFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereStart);
+  Vector3 endFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereEnd);
+  Vector3 lineStartFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineStart);
+  Vector3 lineEndFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineEnd);
+
+  bool faceContact = false;
+  if (IsBetweenInclusive(lineStart, lineEnd, crossing) &&
+      IsBetweenInclusive(sphereStart, sphereEnd, crossing)) {
+    faceContact = true;  // the path crosses the segment
+  } else if (IsBetweenInclusive(lineStart, lineEnd, endFoot) && (sphereEnd - endFoot).magnitude() <= radius) {
+    faceContact = true;  // the move ends with the ball overlapping the segment
+  } else if (IsBetweenInclusive(sphereStart, sphereEnd, lineStartFoot) &&
+             (lineStart - lineStartFoot).magnitude() <= radius) {
+    faceContact = true;  // the path passes within a radius of the first end
+  } else if (IsBetweenInclusive(sphereStart, sphereEnd, lineEndFoot) &&
+             (lineEnd - lineEndFoot).magnitude() <= radius) {
+    faceContact = true;  // ... or of the second end
+  } else {
+    // The ends as still balls of radius 0; the first end only when the second misses.
+    if (!TryGetSphereSphereCollision(body1.body, body2.body, sphereStart, sphereEnd, radius, lineEnd, lineEnd,
+                                     0.0f, collision)) {
+      TryGetSphereSphereCollision(body1.body, body2.body, sphereStart, sphereEnd, radius, lineStart,
+                                  lineStart, 0.0f, collision);
+    }
+  }
+  if (faceContact) {
+    collision = GetCollisionSphereLine(body1.body, body2.body, crossing, radius, sphereStart, sphereEnd,
+                                       lineStart, lineEnd, startFoot);
+  }
+  if (collision.isColliding) SetRotationsAtImpact(collision, body1, body2);
+  SetMotionsBeforeCollision(collision);
+  return collision.isColliding;
+}
+
+Collision CollisionDetection::GetCollisionSphereLine(PhysicsBody* sphere, PhysicsBody* line,
+                                                     Vector3 movementIntersection, float radius,
+                                                     Vector3 sphereStart, Vector3 sphereEnd,
+                                                     Vector3 lineStart, Vector3 lineEnd,
+                                                     Vector3 closestPointOnLineToStartMove) {
+  Collision result = Collision::indentity();
+  Vector3 move = sphereEnd - sphereStart;
+  float moveLength = move.magnitude();
+  Vector3 direction = move.normalized();
+  // A move below the 1e-5 length cut still has a direction.
+  if (direction.z == 0.0f && direction.x == 0.0f) direction = (move * 100000.0f).normalized();
+
+  // Similar triangles: the centre is one radius from the line `back` before the crossing, where the
+  // start lies |closest - start| from the line. A start exactly on the line gives 0/0 = NaN, which
+  // fails the on-segment test below and falls through to the end-point test.
+  float toCrossing = (movementIntersection - sphereStart).magnitude();
+  float startToLine = (closestPointOnLineToStartMove - sphereStart).magnitude();
+  float back = (toCrossing * radius) / startToLine;
+  Vector3 centre = movementIntersection - direction * back;
+  Vector3 contact = GetClosestLineApproachToAPoint(lineStart, lineEnd, centre);
+
+  if (IsBetweenInclusive(lineStart, lineEnd, contact)) {
+    float timeOfImpact = 0.0f;
+    if (move.sqrMagnitude() >= kMinSqrMove) {
+      Vector3 unitMove = move.normalized();
+      timeOfImpact = std::fabs(Vector3::Dot(centre - sphereStart, unitMove) / moveLength);
+    }
+    result.timeOfImpact = timeOfImpact;
+    result.body1.body = sphere;
+    result.body1.transformAtCollision.position = centre;
+    result.body2.body = line;
+    result.body2.transformAtCollision.position = line->currentTransform.position;
+    result.collisionPoint = contact;
+    SetMotionsBeforeCollision(result);
+    return result;
+  }
+
+  // The contact would lie beyond an end: that end as a still ball of radius 0, hit or miss.
+  Vector3 end = Vector3::Dot(lineEnd - lineStart, contact - lineStart) > 0.0f ? lineEnd : lineStart;
+  TryGetSphereSphereCollision(sphere, line, sphereStart, sphereEnd, radius, end, end, 0.0f, result);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ball against chain
+
+bool CollisionDetection::TryGetSphereCompositeLineCollision(const ColliderBody& body1,
+                                                            const ColliderBody& body2, Collision& collision) {
+  const CompositeLineShape* chain = HasShape(body2) ? body2.body->GetShape<CompositeLineShape>() : nullptr;
+  if (chain == nullptr || !HasShape(body1)) {
+    collision = Collision{};
+    return false;
+  }
+  AABBBounds chainBox = body2.bounds();
+  AABBBounds ballBox = body1.bounds();
+  bool boxesOverlap = chainBox.bottomLeftBound.y <= ballBox.topRightBound.y &&
+                      ballBox.bottomLeftBound.y <= chainBox.topRightBound.y &&
+                      ballBox.bottomLeftBound.x <= chainBox.topRightBound.x &&
+                      chainBox.bottomLeftBound.x <= ballBox.topRightBound.x;
+  if (!boxesOverlap) {
+    collision = Collision{};
+    stats.ballLineAABBFail += 1;
+    return false;
+  }
+  collision = Collision{};
+  Collision best{};
+  bool found = false;
+  float bestTime = 0.0f;
+  Collision record{};
+  for (const auto& segment : chain->lineShapes) {
+    if (segment == nullptr) continue;
+    // Strictly earlier only: on a tie the segment listed first keeps the contact.
+    if (TryGetSphereLineCollision2(body1, body2, *segment, record) &&
+        (!found || record.timeOfImpact < bestTime)) {
+      best = record;
+      found = record.isColliding;
+      bestTime = record.timeOfImpact;
+    }
+  }
+  collision = best;
+  return found;
+}
+
+}  // namespace VQPhysics

@@ -1,0 +1,597 @@
+// Swept ball-ball, ball-segment and ball-chain tests: contact records to the bit, the box tests'
+// counters, the dispatch and the degenerate inputs (overlap at the start, a start on the
+// segment's line, a body without the expected shape).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "physics/collision_detection.h"
+#include "tests/physics_collision/collision_test_bodies.h"
+
+namespace {
+
+using namespace collision_test;
+using VQPhysics::Collision;
+using VQPhysics::CollisionDetection;
+using VQPhysics::CollisionStats;
+
+// Reaches the protected tests the way a derived detection class of the game code would.
+struct DetectionProbe : CollisionDetection {
+  using CollisionDetection::IsBetweenInclusive;
+  using CollisionDetection::TryGetSphereCompositeLineCollision;
+  using CollisionDetection::TryGetSphereLineCollision;
+  using CollisionDetection::TryGetSphereLineCollision2;
+};
+
+void ExpectBits(Vector3 actual, Vector3 expected, const std::string& what) {
+  EXPECT_EQ(Bits(actual.x), Bits(expected.x)) << what << ".x " << actual.x << " vs " << expected.x;
+  EXPECT_EQ(Bits(actual.y), Bits(expected.y)) << what << ".y " << actual.y << " vs " << expected.y;
+  EXPECT_EQ(Bits(actual.z), Bits(expected.z)) << what << ".z " << actual.z << " vs " << expected.z;
+}
+
+// The record of "no contact": every field zero, null bodies, rotations (0, 0, 0, 0).
+void ExpectEmptyRecord(const Collision& c) {
+  EXPECT_FALSE(c.isColliding);
+  EXPECT_EQ(c.body1.body, nullptr);
+  EXPECT_EQ(c.body2.body, nullptr);
+  EXPECT_EQ(Bits(c.timeOfImpact), 0u);
+  ExpectBits(c.collisionPoint, Vector3::zero(), "collisionPoint");
+  for (const auto* side : {&c.body1, &c.body2}) {
+    ExpectBits(side->transformAtCollision.position, Vector3::zero(), "position");
+    EXPECT_EQ(side->transformAtCollision.rotation, (Quaternion{0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(side->transformResolution.rotation, (Quaternion{0.0f, 0.0f, 0.0f, 0.0f}));
+    ExpectBits(side->motionBeforeCollision.velocity, Vector3::zero(), "velocity");
+  }
+}
+
+// A record that has been filled must not keep anything of an earlier test.
+Collision Dirty() {
+  Collision c = Collision::indentity();
+  c.timeOfImpact = 0.5f;
+  c.collisionPoint = {9.0f, 9.0f, 9.0f};
+  return c;
+}
+
+class NarrowPhaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CollisionDetection::stats = CollisionStats{}; }
+  const CollisionStats& stats() const { return CollisionDetection::stats; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Ball against ball
+
+struct BallBallCase {
+  const char* name;
+  float r1, r2;
+  Vector3 s1Start, s1End, s2Start, s2End;
+  bool hit;
+  Vector3 p1, p2, collisionPoint;
+  float timeOfImpact;
+  int boxFails;
+};
+
+const BallBallCase kBallBallCases[] = {
+    // Ball 1 closes the gap of 1 after half its move of 2.
+    {"head-on half way",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {2, 0, 0},
+     {3, 0, 0},
+     {3, 0, 0},
+     true,
+     {1, 0, 0},
+     {3, 0, 0},
+     {2, 0, 0},
+     0.5f,
+     0},
+    // Heights never matter: the same hit with the centres at other heights, recorded at y = 0.
+    {"heights ignored",
+     1.0f,
+     1.0f,
+     {0, 5, 0},
+     {2, 5, 0},
+     {3, -1, 0},
+     {3, 7, 0},
+     true,
+     {1, 0, 0},
+     {3, 0, 0},
+     {2, 0, 0},
+     0.5f,
+     0},
+    // Contact where (x - 3)^2 + 1 = 4: x = 3 - sqrt(3) = 1.2679492, t = x / 4.
+    {"oblique, ball 2 still",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {4, 0, 0},
+     {3, 0, 1},
+     {3, 0, 1},
+     true,
+     {0x1.449852p+0f, 0, 0},
+     {3, 0, 1},
+     {0x1.112614p+1f, 0, 0.5f},
+     0x1.449852p-2f,
+     0},
+    {"oblique, both moving",
+     0.5f,
+     0.5f,
+     {0, 0, 0},
+     {2, 0, 1},
+     {2, 0, 0},
+     {1.5f, 0, 0.25f},
+     true,
+     {0x1.ae7e44p-1f, 0, 0x1.ae7e44p-2f},
+     {0x1.ca3038p+0f, 0, 0x1.ae7e44p-4f},
+     {0x1.50b7acp+0f, 0, 0x1.0d0eeap-2f},
+     0x1.ae7e44p-2f,
+     0},
+    // Overlapping by 0.5 and closing at 2: contact a quarter move back, t = -0.25, recorded as 0.25.
+    {"overlap at the start",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {1, 0, 0},
+     {1.5f, 0, 0},
+     {0.5f, 0, 0},
+     true,
+     {-0.25f, 0, 0},
+     {1.75f, 0, 0},
+     {0.75f, 0, 0},
+     0.25f,
+     0},
+    // Sunk 1.5 deep with a move of 0.25: t = -6; |t| = 6 is kept, not capped at 1.
+    {"deep overlap keeps a time above 1",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {0.25f, 0, 0},
+     {0.5f, 0, 0},
+     {0.5f, 0, 0},
+     true,
+     {-1.5f, 0, 0},
+     {0.5f, 0, 0},
+     {-0.5f, 0, 0},
+     6.0f,
+     0},
+    {"move ends short (boxes apart)",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {0.9f, 0, 0},
+     {3, 0, 0},
+     {3, 0, 0},
+     false,
+     {},
+     {},
+     {},
+     0.0f,
+     1},
+    // Boxes overlap, but the closest approach is 3/sqrt(2) > 2.
+    {"closest approach misses",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {4, 0, 4},
+     {3.5f, 0, 0.5f},
+     {3.5f, 0, 0.5f},
+     false,
+     {},
+     {},
+     {},
+     0.0f,
+     0},
+    {"touching, moving apart",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {-1, 0, 0},
+     {2, 0, 0},
+     {2, 0, 0},
+     false,
+     {},
+     {},
+     {},
+     0.0f,
+     0},
+    {"touching, not moving",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {0, 0, 0},
+     {2, 0, 0},
+     {2, 0, 0},
+     false,
+     {},
+     {},
+     {},
+     0.0f,
+     0},
+    {"same move, no relative motion",
+     1.0f,
+     1.0f,
+     {0, 0, 0},
+     {1, 0, 0},
+     {1.5f, 0, 0},
+     {2.5f, 0, 0},
+     false,
+     {},
+     {},
+     {},
+     0.0f,
+     0},
+};
+
+TEST_F(NarrowPhaseTest, BallAgainstBallTable) {
+  for (const BallBallCase& row : kBallBallCases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    auto ball1 = MakeBall(row.s1Start, row.r1);
+    auto ball2 = MakeBall(row.s2Start, row.r2);
+    ball1->myMotion.velocity = {4.0f, 0.0f, 1.0f};
+    ball2->myMotion.angularVelocity = {0.0f, 3.0f, 0.0f};
+    Collision c = Dirty();
+    bool hit = CollisionDetection::TryGetSphereSphereCollision(Moving(*ball1, row.s1End),
+                                                               Moving(*ball2, row.s2End), c);
+    EXPECT_EQ(hit, row.hit);
+    EXPECT_EQ(stats().ballBallAABBFail, row.boxFails);
+    EXPECT_EQ(stats().ballBallCheck, 1 - row.boxFails);
+    if (!row.hit) {
+      ExpectEmptyRecord(c);
+      continue;
+    }
+    EXPECT_TRUE(c.isColliding);
+    EXPECT_EQ(c.body1.body, ball1.get());
+    EXPECT_EQ(c.body2.body, ball2.get());
+    ExpectBits(c.body1.transformAtCollision.position, row.p1, "p1");
+    ExpectBits(c.body2.transformAtCollision.position, row.p2, "p2");
+    ExpectBits(c.collisionPoint, row.collisionPoint, "collisionPoint");
+    EXPECT_EQ(Bits(c.timeOfImpact), Bits(row.timeOfImpact)) << c.timeOfImpact;
+    ExpectBits(c.body1.motionBeforeCollision.velocity, ball1->myMotion.velocity, "motion 1");
+    ExpectBits(c.body2.motionBeforeCollision.angularVelocity, ball2->myMotion.angularVelocity, "motion 2");
+    // The rest keeps the values of Collision::indentity.
+    EXPECT_EQ(c.body1.transformResolution.rotation, Quaternion::identity());
+    EXPECT_EQ(c.resolverVersion, 0);
+    EXPECT_FALSE(c.isCanceled);
+    EXPECT_EQ(Bits(c.currentWorldTimeOfImpact), 0u);
+  }
+}
+
+TEST_F(NarrowPhaseTest, RotationsAtImpactAreLerpedByTheTimeOfImpactClampedToOne) {
+  const Quaternion halfTurn{0.0f, 1.0f, 0.0f, 0.0f};
+  auto ball1 = MakeBall({0, 0, 0}, 1.0f);
+  auto ball2 = MakeBall({3, 0, 0}, 1.0f);
+  Collision c;
+  ASSERT_TRUE(CollisionDetection::TryGetSphereSphereCollision(
+      ColliderBody(ball1.get(), At({2, 0, 0}, halfTurn)), Still(*ball2), c));
+  EXPECT_EQ(c.body1.transformAtCollision.rotation, Quaternion::Lerp(Quaternion::identity(), halfTurn, 0.5f));
+  EXPECT_EQ(c.body2.transformAtCollision.rotation,
+            Quaternion::Lerp(Quaternion::identity(), Quaternion::identity(), 0.5f));
+
+  // Time of impact 6: the rotation stops at the predicted one.
+  auto deep1 = MakeBall({0, 0, 0}, 1.0f);
+  auto deep2 = MakeBall({0.5f, 0, 0}, 1.0f);
+  ASSERT_TRUE(CollisionDetection::TryGetSphereSphereCollision(
+      ColliderBody(deep1.get(), At({0.25f, 0, 0}, halfTurn)), Still(*deep2), c));
+  EXPECT_EQ(c.timeOfImpact, 6.0f);
+  EXPECT_EQ(c.body1.transformAtCollision.rotation, halfTurn);
+}
+
+TEST_F(NarrowPhaseTest, CoreBallTestRecordsOnlyAndLeavesRotationsAtIdentity) {
+  auto ball1 = MakeBall({0, 0, 0}, 1.0f);
+  Collision c = Dirty();
+  ASSERT_TRUE(CollisionDetection::TryGetSphereSphereCollision(ball1.get(), nullptr, {0, 0, 0}, {2, 0, 0},
+                                                              1.0f, {3, 0, 0}, {3, 0, 0}, 1.0f, c));
+  EXPECT_EQ(c.body1.body, ball1.get());
+  EXPECT_EQ(c.body2.body, nullptr);
+  EXPECT_EQ(c.timeOfImpact, 0.5f);
+  EXPECT_EQ(c.body1.transformAtCollision.rotation, Quaternion::identity());
+  EXPECT_EQ(stats().ballBallCheck, 0);
+  EXPECT_EQ(stats().ballBallAABBFail, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+TEST_F(NarrowPhaseTest, DispatchPutsTheBallFirstWhateverTheArgumentOrder) {
+  auto ball = MakeBall({0, 0, 2}, 0.5f);
+  auto cushion = MakeCushion(MakeSegment({-1, 0, 0}, {1, 0, 0}));
+  Collision ballFirst;
+  Collision cushionFirst;
+  ASSERT_TRUE(CollisionDetection::TryGetCollision(Moving(*ball, {0, 0, 0}), Still(*cushion), ballFirst));
+  ASSERT_TRUE(CollisionDetection::TryGetCollision(Still(*cushion), Moving(*ball, {0, 0, 0}), cushionFirst));
+  for (const Collision* c : {&ballFirst, &cushionFirst}) {
+    EXPECT_EQ(c->body1.body, ball.get());
+    EXPECT_EQ(c->body2.body, cushion.get());
+    EXPECT_EQ(c->timeOfImpact, 0.75f);
+  }
+  EXPECT_EQ(stats().ballLineCheck, 2);
+}
+
+TEST_F(NarrowPhaseTest, PairsWithoutABallOrWithoutAShapeGiveTheEmptyRecordAndCountNothing) {
+  auto segment1 = MakeCushion(MakeSegment({-1, 0, 0}, {1, 0, 0}));
+  auto segment2 = MakeCushion(MakeSegment({0, 0, -1}, {0, 0, 1}));
+  auto shapeless = MakeBall({0, 0, 0}, 0.5f);
+  shapeless->shape = nullptr;
+  auto geometryless = MakeCushion(std::make_shared<VQPhysics::Shape>());
+  auto ball = MakeBall({0, 0, 0.2f}, 0.5f);
+
+  struct Pair {
+    const char* name;
+    ColliderBody a, b;
+  };
+  const Pair pairs[] = {
+      {"two segments", Still(*segment1), Still(*segment2)},
+      {"ball and a body without a shape", Moving(*ball, {0, 0, -1}), Still(*shapeless)},
+      {"body without a shape and ball", Still(*shapeless), Moving(*ball, {0, 0, -1})},
+      {"ball and a shape without geometry", Moving(*ball, {0, 0, -1}), Still(*geometryless)},
+      {"null body", ColliderBody(), Moving(*ball, {0, 0, -1})},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    Collision c = Dirty();
+    EXPECT_FALSE(CollisionDetection::TryGetCollision(pair.a, pair.b, c));
+    ExpectEmptyRecord(c);
+  }
+  EXPECT_EQ(
+      stats().ballBallCheck + stats().ballBallAABBFail + stats().ballLineCheck + stats().ballLineAABBFail, 0);
+}
+
+TEST_F(NarrowPhaseTest, SegmentTestOnABodyWithoutASegmentGivesTheEmptyRecord) {
+  auto ball = MakeBall({0, 0, 2}, 0.5f);
+  auto otherBall = MakeBall({0, 0, 0}, 0.5f);
+  auto shapeless = MakeCushion(nullptr);
+  for (PhysicsBody* body : {otherBall.get(), shapeless.get()}) {
+    Collision c = Dirty();
+    EXPECT_FALSE(DetectionProbe::TryGetSphereLineCollision(Moving(*ball, {0, 0, 0}), Still(*body), c));
+    ExpectEmptyRecord(c);
+    c = Dirty();
+    EXPECT_FALSE(
+        DetectionProbe::TryGetSphereCompositeLineCollision(Moving(*ball, {0, 0, 0}), Still(*body), c));
+    ExpectEmptyRecord(c);
+  }
+  EXPECT_EQ(stats().ballLineCheck + stats().ballLineAABBFail, 0);
+}
+
+TEST_F(NarrowPhaseTest, JumpTableHoldsTheThreeBallTests) {
+  const auto& row =
+      CollisionDetection::collisionJumpTable.at(std::type_index(typeid(VQPhysics::SphereShape)));
+  ASSERT_EQ(row.size(), 3u);
+  auto ball = MakeBall({0, 0, 2}, 0.5f);
+  auto cushion = MakeCushion(MakeSegment({-1, 0, 0}, {1, 0, 0}));
+  Collision c;
+  EXPECT_TRUE(
+      row.at(std::type_index(typeid(VQPhysics::LineShape)))(Moving(*ball, {0, 0, 0}), Still(*cushion), c));
+  EXPECT_EQ(c.timeOfImpact, 0.75f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ball against segment: segment (-1, 0, 0)-(1, 0, 0) unless a row says otherwise, ball radius 0.5.
+
+struct SegmentCase {
+  const char* name;
+  Vector3 sphereStart, sphereEnd;
+  bool usesNormal;
+  Vector3 normal;
+  bool hit;
+  Vector3 p1, p2, collisionPoint;
+  float timeOfImpact;
+  int checks, boxFails;
+};
+
+const SegmentCase kSegmentCases[] = {
+    // Crosses the segment's middle; touches with the centre 0.5 above the line, 1.5 of a move of 2.
+    // The cushion body stands at height 0.3: its recorded position keeps it.
+    {"face-on",
+     {0, 0, 2},
+     {0, 0, 0},
+     false,
+     {},
+     true,
+     {-0.0f, 0, 0.5f},
+     {0, 0.3f, 0},
+     {0, 0, 0},
+     0.75f,
+     1,
+     0},
+    {"move ends one radius from the line",
+     {0, 0, 2},
+     {0, 0, 0.5f},
+     false,
+     {},
+     true,
+     {-0.0f, 0, 0.5f},
+     {0, 0.3f, 0},
+     {0, 0, 0},
+     1.0f,
+     1,
+     0},
+    // Passes 0.3 beyond the end (1, 0, 0): the end is hit as a still ball of radius 0.
+    {"beyond the end: end point",
+     {1.3f, 0, 2},
+     {1.3f, 0, -2},
+     false,
+     {},
+     true,
+     {0x1.4cccccp+0f, 0, 0x1.99999p-2f},
+     {1, 0, 0},
+     {0x1.fffffcp-1f, 0, -0x1p-23f},
+     0x1.99999cp-2f,
+     1,
+     0},
+    {"one-sided, moving along the normal",
+     {0, 0, 2},
+     {0, 0, 0},
+     true,
+     {0, 0, -1},
+     false,
+     {},
+     {},
+     {},
+     0.0f,
+     0,
+     0},
+    {"one-sided, moving against the normal",
+     {0, 0, 2},
+     {0, 0, 0},
+     true,
+     {0, 0, 1},
+     true,
+     {-0.0f, 0, 0.5f},
+     {0, 0.3f, 0},
+     {0, 0, 0},
+     0.75f,
+     1,
+     0},
+    {"parallel to the segment", {-3, 0, 0.3f}, {3, 0, 0.3f}, false, {}, false, {}, {}, {}, 0.0f, 1, 0},
+    {"not moving, touching", {0, 0, 0.5f}, {0, 0, 0.5f}, false, {}, false, {}, {}, {}, 0.0f, 1, 0},
+    {"boxes apart", {0, 0, 5}, {0, 0, 4}, false, {}, false, {}, {}, {}, 0.0f, 0, 1},
+    // The start lies on the segment's line: the face formula divides 0 by 0, the NaN contact fails
+    // the on-segment test and the end-point test against (-1, 0, 0) misses: no contact.
+    {"start on the line, end out of reach", {0, 0, 0}, {0, 0, -1}, false, {}, false, {}, {}, {}, 0.0f, 1, 0},
+    // The same NaN path near an end: the end-point test finds the overlap with (-1, 0, 0).
+    {"start on the line, end in reach",
+     {-0.8f, 0, 0},
+     {-1.8f, 0, -1},
+     false,
+     {},
+     true,
+     {-0x1.1f2c2p-1f, 0, 0x1.e9b5eap-3f},
+     {-1, 0, 0},
+     {-1, 0, -0x1p-26f},
+     0x1.e9b5eap-3f,
+     1,
+     0},
+};
+
+TEST_F(NarrowPhaseTest, BallAgainstSegmentTable) {
+  for (const SegmentCase& row : kSegmentCases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    auto ball = MakeBall(row.sphereStart, 0.5f);
+    ball->myMotion.velocity = {0.0f, 0.0f, -2.0f};
+    auto segment = MakeSegment({-1, 0, 0}, {1, 0, 0});
+    segment->usesNormal = row.usesNormal;
+    segment->normal = row.normal;
+    auto cushion = MakeCushion(segment, {0, 0.3f, 0});
+    Collision c = Dirty();
+    bool hit = CollisionDetection::TryGetCollision(Moving(*ball, row.sphereEnd), Still(*cushion), c);
+    EXPECT_EQ(hit, row.hit);
+    EXPECT_EQ(stats().ballLineCheck, row.checks);
+    EXPECT_EQ(stats().ballLineAABBFail, row.boxFails);
+    if (!row.hit) {
+      ExpectEmptyRecord(c);
+      continue;
+    }
+    EXPECT_TRUE(c.isColliding);
+    EXPECT_EQ(c.body1.body, ball.get());
+    EXPECT_EQ(c.body2.body, cushion.get());
+    ExpectBits(c.body1.transformAtCollision.position, row.p1, "p1");
+    ExpectBits(c.body2.transformAtCollision.position, row.p2, "p2");
+    ExpectBits(c.collisionPoint, row.collisionPoint, "collisionPoint");
+    EXPECT_EQ(Bits(c.timeOfImpact), Bits(row.timeOfImpact)) << c.timeOfImpact;
+    ExpectBits(c.body1.motionBeforeCollision.velocity, ball->myMotion.velocity, "motion");
+    EXPECT_EQ(c.body1.transformAtCollision.rotation, Quaternion::identity());
+    EXPECT_EQ(c.body2.transformAtCollision.rotation, Quaternion::identity());
+  }
+}
+
+TEST_F(NarrowPhaseTest, SegmentIsPlacedByTheCushionsTransformAndTheBallByItsOffset) {
+  // Segment (-1, 0, 0)-(1, 0, 0) of a cushion standing at z = -1; ball centre offset (0, 0, 1) from a
+  // body moving from z = 0 to z = -2: the face-on hit of a ball from z = 1 to z = -1 onto the line
+  // z = -1, touching with the centre at z = -0.5 after 1.5 of the move of 2.
+  auto sphere = std::make_shared<VQPhysics::SphereShape>();
+  sphere->radius = 0.5f;
+  sphere->position = {0.0f, 0.0f, 1.0f};
+  PhysicsBody ball;
+  ball.shape = sphere;
+  ball.type = PhysicsBodyType::DynamicBody;
+  auto cushion = MakeCushion(MakeSegment({-1, 0, 0}, {1, 0, 0}), {0, 0, -1});
+  Collision c;
+  ASSERT_TRUE(CollisionDetection::TryGetCollision(Moving(ball, {0, 0, -2}), Still(*cushion), c));
+  EXPECT_EQ(c.timeOfImpact, 0.75f);
+  EXPECT_EQ(c.body1.transformAtCollision.position, (Vector3{0, 0, -0.5f}));
+  EXPECT_EQ(c.collisionPoint, (Vector3{0, 0, -1}));
+  EXPECT_EQ(c.body2.transformAtCollision.position, (Vector3{0, 0, -1}));
+}
+
+TEST_F(NarrowPhaseTest, BetweenInclusiveToleratesEpsilonAndIgnoresHeight) {
+  const Vector3 a{-1, 0, 0};
+  const Vector3 b{1, 0, 0};
+  EXPECT_TRUE(DetectionProbe::IsBetweenInclusive(a, b, {1.0f, 7.0f, 0.0f}));
+  EXPECT_TRUE(DetectionProbe::IsBetweenInclusive(b, a, {1.0000005f, 0.0f, 0.0f}));
+  EXPECT_FALSE(DetectionProbe::IsBetweenInclusive(a, b, {1.000002f, 0.0f, 0.0f}));
+  EXPECT_FALSE(DetectionProbe::IsBetweenInclusive(a, b, {0.0f, 0.0f, -0.00001f}));
+  EXPECT_FALSE(DetectionProbe::IsBetweenInclusive(a, b, {std::nanf(""), 0.0f, 0.0f}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ball against chain: the ball moves by (0, 0, -3) from (0, 0, 2) unless moved, radius 0.5.
+
+class ChainTest : public NarrowPhaseTest {
+ protected:
+  std::shared_ptr<VQPhysics::LineShape> far = MakeSegment({10, 0, 10}, {11, 0, 10});
+  // Two segments mirrored about x = 0, both reached at the same time of impact; only the sign of
+  // the contact point's x tells them apart.
+  std::shared_ptr<VQPhysics::LineShape> tiltRight = MakeSegment({-0.5f, 0, -1}, {1, 0, 0.5f});
+  std::shared_ptr<VQPhysics::LineShape> tiltLeft = MakeSegment({0.5f, 0, -1}, {-1, 0, 0.5f});
+  std::shared_ptr<VQPhysics::LineShape> flatLower = MakeSegment({-1, 0, -0.8f}, {1, 0, -0.8f});
+  std::unique_ptr<PhysicsBody> ball = MakeBall({0, 0, 2}, 0.5f);
+
+  Collision Test(const std::vector<std::shared_ptr<VQPhysics::LineShape>>& segments, bool expectHit = true) {
+    auto chain = MakeChain(segments);
+    Collision c = Dirty();
+    Vector3 end = ball->currentTransform.position + Vector3{0, 0, -3};
+    EXPECT_EQ(CollisionDetection::TryGetCollision(Moving(*ball, end), Still(*chain), c), expectHit);
+    if (expectHit) {
+      EXPECT_EQ(c.body2.body, chain.get());
+    }
+    return c;
+  }
+};
+
+TEST_F(ChainTest, EarliestSegmentWinsAndTheFirstListedOnATie) {
+  const Vector3 centre{-0.0f, 0, 0x1.a82798p-3f};
+  const float tieTime = 0x1.31fcb2p-1f;
+
+  Collision c = Test({far, tiltRight, flatLower, tiltLeft});
+  EXPECT_EQ(Bits(c.timeOfImpact), Bits(tieTime));
+  ExpectBits(c.body1.transformAtCollision.position, centre, "p1");
+  ExpectBits(c.collisionPoint, {0x1.6a09e8p-2f, 0, -0x1.2bec34p-3f}, "collisionPoint of the right tilt");
+  EXPECT_EQ(stats().ballLineAABBFail, 1);  // the far segment
+  EXPECT_EQ(stats().ballLineCheck, 3);
+
+  c = Test({tiltLeft, tiltRight});
+  EXPECT_EQ(Bits(c.timeOfImpact), Bits(tieTime));
+  ExpectBits(c.collisionPoint, {-0x1.6a09e8p-2f, 0, -0x1.2bec34p-3f}, "collisionPoint of the left tilt");
+
+  // A later segment alone still collides, later.
+  c = Test({flatLower});
+  EXPECT_EQ(Bits(c.timeOfImpact), Bits(0x1.888888p-1f));
+}
+
+TEST_F(ChainTest, ChainBoxMissCountsOnceAndEmptyChainNeverCollides) {
+  ball->currentTransform = At({20, 0, 2});
+  Collision c = Test({far, tiltRight}, false);
+  ExpectEmptyRecord(c);
+  EXPECT_EQ(stats().ballLineAABBFail, 1);
+  EXPECT_EQ(stats().ballLineCheck, 0);
+
+  ball->currentTransform = At({0, 0, 2});
+  c = Test({}, false);
+  ExpectEmptyRecord(c);
+}
+
+TEST(CollisionStatsTest, ClearKeepsSortIterations) {
+  CollisionStats s{1, 2, 3, 4, 5, 6, 7, 8};
+  s.Clear();
+  EXPECT_EQ(s.sortIterations, 5);
+  EXPECT_EQ(s.ballBallAABBFail + s.ballBallCheck + s.ballLineAABBFail + s.ballLineCheck + s.sweepChecks +
+                s.sweepItems + s.sweepPotentialCollisions,
+            0);
+}
+
+}  // namespace
