@@ -188,7 +188,9 @@ float MathEx::CatmullRomLerp(float p1, float p2, float p3, float p4, float t) {
 float MathEx::CatmullRomLerpDerivative(float p1, float p2, float p3, float p4, float t) {
   float a = t * t;
   float d1 = (t * 4.0f - a * 3.0f) - 1.0f;
-  float d2 = t * -10.0f + a * 6.0f;
+  // d/dt of w2 = 3t^3 - 5t^2 + 2 is 9t^2 - 10t: with 9 the four weights sum to 0, so a flat curve has
+  // a zero slope and a straight one a constant slope, which the Newton steps of the inverse rely on.
+  float d2 = t * -10.0f + a * 9.0f;
   float d3 = (a * -9.0f + t * 8.0f) + 1.0f;
   float d4 = a * 3.0f - (t + t);
   float sum = d1 * p1 + d2 * p2;
