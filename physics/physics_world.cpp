@@ -1,0 +1,637 @@
+#include "physics/physics_world.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/debug.h"
+#include "physics/collision_detection.h"
+#include "physics/collision_resolution.h"
+#include "physics/math/number_text.h"
+
+namespace VQPhysics {
+
+namespace {
+
+const engine::Vector3 kDown{0.0f, -1.0f, 0.0f};
+
+bool IsStatic(const PhysicsBody* body) {
+  return body->type == PhysicsBodyType::StaticBody;
+}
+bool IsDynamic(const PhysicsBody* body) {
+  return body->type == PhysicsBodyType::DynamicBody;
+}
+
+// A body the stepping moves: its shape is active and it is not static.
+bool IsSteppable(const PhysicsBody* body) {
+  return body->shape->isActive && !IsStatic(body);
+}
+
+bool InGroup(const VQBetterList<Collision>& group, const PhysicsBody* body) {
+  const Collision* entries = group.buffer.data();
+  for (std::int32_t i = 0; i < group.size; ++i) {
+    if (entries[i].body1.body == body || entries[i].body2.body == body) return true;
+  }
+  return false;
+}
+
+// The record's resolver by version, then both sides take their resolution (the dispatch of
+// Collision::ResolveCollisionAndApply; the world has already refused the other versions).
+void ResolveAndApply(Collision& col) {
+  if (col.resolverVersion == 1) {
+    CollisionResolution::ResolveCollision5(col);
+  } else {
+    CollisionResolution::ResolveCollision3(col);
+  }
+  col.body1.ApplyResolution();
+  col.body2.ApplyResolution();
+}
+
+}  // namespace
+
+// --- construction and registry ---
+
+PhysicsWorld::PhysicsWorld()
+    : sphereCastShape_(std::make_shared<SphereShape>()), sphereCastBody_(std::make_unique<PhysicsBody>()) {
+  sphereCastBody_->type = PhysicsBodyType::DynamicBody;
+  sphereCastBody_->shape = sphereCastShape_;
+  sphereCastBody_->physicsDefinitions = std::make_shared<PhysicsBodyDefinition>();
+}
+
+PhysicsWorld::StepScope::StepScope(PhysicsWorld& world) : world_(world) {
+  if (world_.busy_) {
+    throw PhysicsWorldBusyError(
+        "PhysicsWorld: a step is already running on this world (called from one of its event callbacks)");
+  }
+  world_.busy_ = true;
+}
+
+PhysicsWorld::StepScope::~StepScope() {
+  world_.busy_ = false;
+  world_.ApplyPendingRegistryChanges();
+}
+
+void PhysicsWorld::AddPhysicsBody(PhysicsBody* body) {
+  if (body == nullptr) return;
+  // Refused at once, also when the registration itself is deferred, so the caller learns of it.
+  body->ValidateForSimulation();
+  if (busy_) {
+    pendingRegistryChanges_.push_back({RegistryChange::Add, body});
+    return;
+  }
+  AddNow(body);
+}
+
+void PhysicsWorld::RemovePhysicsBody(PhysicsBody* body) {
+  if (body == nullptr) return;
+  if (busy_) {
+    pendingRegistryChanges_.push_back({RegistryChange::Remove, body});
+    return;
+  }
+  RemoveNow(body);
+}
+
+bool PhysicsWorld::ContainsBody(const PhysicsBody* body) const {
+  if (body == nullptr) return false;
+  const PhysicsBody* const* bodies = physicsBodies.buffer.data();
+  for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
+    if (bodies[i] == body) return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::ClearAllBodies() {
+  if (busy_) {
+    pendingRegistryChanges_.push_back({RegistryChange::Clear, nullptr});
+    return;
+  }
+  physicsBodies.Clear();
+  broadPhase.Clear();
+}
+
+void PhysicsWorld::AddNow(PhysicsBody* body) {
+  if (ContainsBody(body)) return;
+  physicsBodies.Add(body);
+  broadPhase.Clear();
+}
+
+void PhysicsWorld::RemoveNow(PhysicsBody* body) {
+  physicsBodies.Remove(body);
+  broadPhase.Clear();
+}
+
+void PhysicsWorld::ApplyPendingRegistryChanges() {
+  if (pendingRegistryChanges_.empty()) return;
+  // Taken out first: applying cannot queue more, but keep the loop independent of that.
+  std::vector<PendingRegistryChange> changes;
+  changes.swap(pendingRegistryChanges_);
+  for (const PendingRegistryChange& c : changes) {
+    switch (c.change) {
+      case RegistryChange::Add:
+        AddNow(c.body);
+        break;
+      case RegistryChange::Remove:
+        RemoveNow(c.body);
+        break;
+      case RegistryChange::Clear:
+        physicsBodies.Clear();
+        broadPhase.Clear();
+        break;
+    }
+  }
+}
+
+void PhysicsWorld::ClearAllDelegates() {
+  onCollision.Clear();
+  onCollisionGroup.Clear();
+  onAfterCollision.Clear();
+}
+
+// --- detection ---
+
+Collision PhysicsWorld::GetFirstCollision(const VQBetterList<Collision>& collisions) {
+  Collision best{};
+  const Collision* entries = collisions.buffer.data();
+  for (std::int32_t i = 0; i < collisions.size; ++i) {
+    if (!best.isColliding || best.timeOfImpact > entries[i].timeOfImpact) best = entries[i];
+  }
+  return best;
+}
+
+VQBetterList<Collision>& PhysicsWorld::GetCollisionGroup(const VQBetterList<Collision>& /*collisions*/,
+                                                         const Collision& firstCollision) {
+  collisionGroups.Clear();
+  if (firstCollision.isColliding) collisionGroups.Add(firstCollision);
+  return collisionGroups;
+}
+
+int PhysicsWorld::ContactCount(const VQBetterList<Contact>& contacts, const PhysicsBody* body) {
+  int count = 0;
+  const Contact* entries = contacts.buffer.data();
+  for (std::int32_t i = 0; i < contacts.size; ++i) {
+    if (entries[i].body1.body == body || entries[i].body2.body == body) ++count;
+  }
+  return count;
+}
+
+int PhysicsWorld::BodyCountInGroup(const VQBetterList<Collision>& colGroup, const PhysicsBody* body) {
+  int count = 0;
+  const Collision* entries = colGroup.buffer.data();
+  for (std::int32_t i = 0; i < colGroup.size; ++i) {
+    const Collision& c = entries[i];
+    if (c.isCanceled) continue;
+    if (!IsDynamic(c.body1.body) && !IsDynamic(c.body2.body)) continue;
+    if (c.body1.body == body || c.body2.body == body) ++count;
+  }
+  return count;
+}
+
+CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
+    const CollisionsAndContactsSettings& s) {
+  collisions.Clear();
+  contacts.Clear();
+  broadPhase.FillPotentialCollisions(physicsBodies, s.deltaTime, s.integrationDelta, worldConstants);
+  const auto& pairs = broadPhase.potentialCollisions;
+  const auto* entries = pairs.buffer.data();
+  for (std::int32_t i = 0; i < pairs.size; ++i) {
+    const ColliderBody& c1 = entries[i].body1;
+    const ColliderBody& c2 = entries[i].body2;
+    PhysicsBody* body1 = c1.body;
+    PhysicsBody* body2 = c2.body;
+    if (IsStatic(body1) && IsStatic(body2)) continue;
+    Collision collision{};
+    if (CollisionDetection::TryGetCollision(c1, c2, collision)) collisions.Add(collision);
+    if (IsDynamic(body1) && IsDynamic(body2)) {
+      float dx = body1->currentTransform.position.x - body2->currentTransform.position.x;
+      float dz = body1->currentTransform.position.z - body2->currentTransform.position.z;
+      float r1 = body1->shape->GetDistanceToSurface(kDown);
+      float r2 = body2->shape->GetDistanceToSurface(kDown);
+      float dxx = dx * dx;
+      float dzz = dz * dz;
+      float d2 = (0.0f + dxx) + dzz;
+      float reach = (r1 + r2) + s.distanceEpsilon;
+      if (d2 < reach * reach) contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
+    }
+  }
+  return CollisionsAndContacts{collisions, contacts};
+}
+
+CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(float deltaTime,
+                                                                          float integrateTime,
+                                                                          float distanceEpsilon) {
+  return DetectCollisionsAndContactsBroadPhase(
+      CollisionsAndContactsSettings{deltaTime, distanceEpsilon, integrateTime});
+}
+
+CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(float deltaTime,
+                                                                          float distanceEpsilon) {
+  return DetectCollisionsAndContactsBroadPhase(
+      CollisionsAndContactsSettings{deltaTime, distanceEpsilon, 0.0f});
+}
+
+VQBetterList<Collision>& PhysicsWorld::DetectCollisionsBroadPhase(float deltaTime) {
+  collisions.Clear();
+  broadPhase.FillPotentialCollisions(physicsBodies, deltaTime, 0.0f, worldConstants);
+  const auto& pairs = broadPhase.potentialCollisions;
+  const auto* entries = pairs.buffer.data();
+  for (std::int32_t i = 0; i < pairs.size; ++i) {
+    if (IsStatic(entries[i].body1.body) && IsStatic(entries[i].body2.body)) continue;
+    Collision collision{};
+    if (CollisionDetection::TryGetCollision(entries[i].body1, entries[i].body2, collision))
+      collisions.Add(collision);
+  }
+  return collisions;
+}
+
+VQBetterList<Collision>& PhysicsWorld::DetectCollisions(float deltaTime) {
+  return DetectCollisionsBroadPhase(deltaTime);
+}
+
+VQBetterList<Contact>& PhysicsWorld::DetectContactsBroadPhase(const VQBetterList<PhysicsBody*>& bodies,
+                                                              float dt) {
+  contacts.Clear();
+  overlapBroadPhase.FillPotentialCollisions(bodies, dt, 0.0f, worldConstants);
+  const auto& pairs = overlapBroadPhase.potentialCollisions;
+  const auto* entries = pairs.buffer.data();
+  for (std::int32_t i = 0; i < pairs.size; ++i) {
+    PhysicsBody* body1 = entries[i].body1.body;
+    PhysicsBody* body2 = entries[i].body2.body;
+    if (IsStatic(body1) && IsStatic(body2)) continue;
+    float dx = body1->currentTransform.position.x - body2->currentTransform.position.x;
+    float dz = body1->currentTransform.position.z - body2->currentTransform.position.z;
+    float r1 = body1->shape->GetDistanceToSurface(kDown);
+    float r2 = body2->shape->GetDistanceToSurface(kDown);
+    float dxx = dx * dx;
+    float dzz = dz * dz;
+    float d2 = (0.0f + dxx) + dzz;
+    float reach = r1 + r2;
+    if (d2 < reach * reach) contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
+  }
+  return contacts;
+}
+
+// --- pairwise resolution ---
+
+void PhysicsWorld::ResolveCollision(Collision& col) {
+  col.resolverVersion = resolverVersion;
+  bool anyDynamic = IsDynamic(col.body1.body) || IsDynamic(col.body2.body);
+  if (anyDynamic && onCollision.HasCallbacks()) onCollision.Raise(col);
+  if (col.isCanceled) return;
+  if (col.resolverVersion != 0 && col.resolverVersion != 1) {
+    // Applying the empty resolution would put both bodies at the origin at rest: leave the
+    // collision unresolved, as a cancelled one.
+    engine::Debug::LogWarning("PhysicsWorld: resolverVersion " + std::to_string(col.resolverVersion) +
+                              " selects no resolver; the collision is left unresolved");
+    return;
+  }
+  if (anyDynamic) ResolveAndApply(col);
+  if (onAfterCollision.HasCallbacks()) onAfterCollision.Raise(col);
+}
+
+void PhysicsWorld::ResolveCollisions(const VQBetterList<Collision>& list) {
+  for (std::int32_t i = 0; i < list.size; ++i) {
+    Collision col = list.buffer.data()[i];
+    ResolveCollision(col);
+  }
+}
+
+void PhysicsWorld::Integrate(PhysicsBody& body, float deltaTime) {
+  body.AdvanceMotion(deltaTime, worldConstants);
+  body.AdvanceTransform(deltaTime);
+}
+
+// --- stepping ---
+
+void PhysicsWorld::Step(float deltaTime) {
+  StepInternal(deltaTime, 0.0f);
+}
+
+void PhysicsWorld::StepInternal(float deltaTime, float currentTime) {
+  StepScope scope(*this);
+  StepInternalUnguarded(deltaTime, currentTime);
+}
+
+void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
+  // NaN, infinities and negative times would move bodies backwards or poison every position;
+  // zero has nothing to simulate.
+  if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
+
+  std::int64_t substepLimit = maxCollisionSubsteps;
+  if (substepLimit > kMaxTimeOfImpactSubsteps) substepLimit = kMaxTimeOfImpactSubsteps;
+
+  float remaining = deltaTime;
+  for (std::int64_t k = 0;; ++k) {
+    DetectCollisionsAndContactsBroadPhase(
+        CollisionsAndContactsSettings{remaining, minDistanceForContact, 0.0f});
+    Collision first = GetFirstCollision(collisions);
+    GetCollisionGroup(collisions, first);
+
+    bool final;
+    float dt;
+    if (first.isColliding && k <= substepLimit) {
+      final = false;
+      float toi = first.timeOfImpact > 0.0f ? first.timeOfImpact : 0.0f;
+      // Bodies that already overlap report a time of impact above 1; the sub-step never exceeds
+      // the time left.
+      toi = toi < 1.0f ? toi : 1.0f;
+      dt = remaining * toi;
+      float left = remaining - dt;
+      remaining = left > 0.0f ? left : 0.0f;
+    } else {
+      final = true;
+      dt = remaining;
+    }
+
+    const std::int32_t bodyCount = physicsBodies.size;
+    PhysicsBody* const* bodies = physicsBodies.buffer.data();
+    for (std::int32_t i = 0; i < bodyCount; ++i) {
+      PhysicsBody* body = bodies[i];
+      if (!IsSteppable(body)) continue;
+      if (InGroup(collisionGroups, body)) continue;
+      body->AdvanceTransform(dt);
+      body->AdvanceMotion(dt, worldConstants);
+    }
+
+    currentTime = currentTime + dt;
+    Collision* entries = collisions.buffer.data();
+    for (std::int32_t i = 0; i < collisions.size; ++i) entries[i].currentWorldTimeOfImpact = currentTime;
+
+    if (first.isColliding && useForceResolution && IsDynamic(first.body1.body) &&
+        IsDynamic(first.body2.body) &&
+        (ContactCount(contacts, first.body1.body) >= 2 || ContactCount(contacts, first.body2.body) >= 2)) {
+      Collision* group = collisionGroups.buffer.data();
+      for (std::int32_t i = 0; i < collisionGroups.size; ++i) group[i].currentWorldTimeOfImpact = currentTime;
+      if (useImprovedMultiBodyResolution) {
+        ResolveCollisionGroupForceWithSpin(collisionGroups);
+      } else {
+        ResolveCollisionGroupForce(collisionGroups);
+      }
+      if (final || remaining == 0.0f) return;
+      continue;
+    }
+    if (final) {
+      for (std::int32_t i = 0; i < collisions.size; ++i) {
+        Collision col = collisions.buffer.data()[i];
+        ResolveCollision(col);
+      }
+      return;
+    }
+    first.currentWorldTimeOfImpact = currentTime;
+    ResolveCollision(first);
+    if (remaining == 0.0f) return;
+  }
+}
+
+// --- window stepping ---
+
+bool PhysicsWorld::WindowAccepted(float timeToSym, float step, const char* operation) {
+  const char* reason = nullptr;
+  if (std::isnan(timeToSym)) {
+    reason = "the window length is not a number";
+  } else if (!(step > 0.0f) || !std::isfinite(step)) {
+    reason = "the step must be a positive finite number of seconds";
+  } else if (timeToSym - step == timeToSym) {
+    reason = "the step no longer reduces the time left (too small for the window)";
+  } else if (timeToSym / step > kMaxWindowSteps) {
+    reason = "the window holds more than 2^24 steps";
+  }
+  if (reason == nullptr) return true;
+  engine::Debug::LogWarning(std::string("PhysicsWorld.") + operation + ": window of " +
+                            std::to_string(timeToSym) + " s in steps of " + std::to_string(step) +
+                            " s refused: " + reason);
+  return false;
+}
+
+bool PhysicsWorld::AboutToCollide(const Collision& predicted, float step) const {
+  PhysicsBody* body1 = predicted.body1.body;
+  PhysicsBody* body2 = predicted.body2.body;
+  Transform next1 = body1->TransformAfterDelta(step);
+  Transform next2 = body2->TransformAfterDelta(step);
+  Collision scratch{};
+  return CollisionDetection::TryGetCollision(ColliderBody(body1, next1), ColliderBody(body2, next2), scratch);
+}
+
+void PhysicsWorld::MoveAllBodiesByStep(float deltaTime) {
+  const std::int32_t bodyCount = physicsBodies.size;
+  PhysicsBody* const* bodies = physicsBodies.buffer.data();
+  for (std::int32_t i = 0; i < bodyCount; ++i) {
+    PhysicsBody* body = bodies[i];
+    if (!IsSteppable(body)) continue;
+    body->AdvanceTransform(deltaTime);
+    body->AdvanceMotion(deltaTime, worldConstants);
+  }
+}
+
+void PhysicsWorld::Step(float timeToSym, float step, float currentTime) {
+  StepScope scope(*this);
+  WindowStep(timeToSym, step, currentTime);
+}
+
+void PhysicsWorld::WindowStep(float timeToSym, float step, float currentTime) {
+  if (timeToSym <= 0.0f) return;
+  if (!WindowAccepted(timeToSym, step, "Step")) return;
+  for (;;) {
+    DetectCollisionsAndContactsBroadPhase(
+        CollisionsAndContactsSettings{timeToSym, minDistanceForContact, step});
+    if (collisions.size == 0) {
+      const std::int32_t bodyCount = physicsBodies.size;
+      PhysicsBody* const* bodies = physicsBodies.buffer.data();
+      for (std::int32_t i = 0; i < bodyCount; ++i) {
+        if (IsSteppable(bodies[i])) bodies[i]->AdvanceTransformAndMotion(timeToSym, step, worldConstants);
+      }
+      return;
+    }
+    bool predictAgain = false;
+    for (std::int32_t n = 0; !predictAgain; ++n) {
+      bool impact = false;
+      for (std::int32_t i = 0; i < collisions.size; ++i) {
+        if (AboutToCollide(collisions.buffer.data()[i], step)) {
+          impact = true;
+          break;
+        }
+      }
+      float walked = static_cast<float>(n) * step;
+      if (impact) {
+        StepInternalUnguarded(step, currentTime + walked);
+        float steps = static_cast<float>(n + 1) * step;
+        timeToSym = timeToSym - steps;
+        currentTime = (currentTime + walked) + step;
+        if (timeToSym <= 0.0f) return;
+        predictAgain = true;
+      } else {
+        MoveAllBodiesByStep(step);
+        if (timeToSym <= static_cast<float>(n + 1) * step) return;
+      }
+    }
+  }
+}
+
+EnumStepSequence PhysicsWorld::EnumStep(float timeToSym, float step, float currentTime) {
+  if (busy_) {
+    throw PhysicsWorldBusyError(
+        "PhysicsWorld: a step is already running on this world (called from one of its event callbacks)");
+  }
+  return EnumStepSequence(*this, timeToSym, step, currentTime);
+}
+
+EnumStepSequence::EnumStepSequence(PhysicsWorld& world, float timeToSym_, float step_, float currentTime_)
+    : timeToSym(timeToSym_), step(step_), currentTime(currentTime_), world_(&world) {}
+
+void EnumStepSequence::Reset() {
+  throw NotSupportedError("EnumStepSequence: restarting a window is not supported");
+}
+
+bool EnumStepSequence::MoveNext() {
+  PhysicsWorld::StepScope scope(*world_);
+  const std::int32_t resumeAt = state;
+  state = -1;
+  switch (resumeAt) {
+    case 0:
+      if (!(timeToSym <= 0.0f) && !PhysicsWorld::WindowAccepted(timeToSym, step, "EnumStep")) return false;
+      timeRemain = timeToSym;
+      return Predict();
+    case 1: {
+      float walked = static_cast<float>(numLoop + 1) * step;
+      if (timeRemain <= walked) return false;
+      numLoop = numLoop + 1;
+      return Scan();
+    }
+    case 2:
+      return Predict();
+    case 3:
+      return FreeRun();
+    default:
+      return false;
+  }
+}
+
+bool EnumStepSequence::Predict() {
+  if (timeRemain <= 0.0f) return false;
+  PhysicsWorld& w = *world_;
+  w.DetectCollisionsAndContactsBroadPhase(
+      CollisionsAndContactsSettings{timeRemain, w.minDistanceForContact, step});
+  w.internalCollisions.Clear();
+  w.internalCollisions.AddRange(w.collisions);
+  internalCollisionsCopy = &w.internalCollisions;
+  if (internalCollisionsCopy->size == 0) return FreeRun();
+  hasCollided = false;
+  numLoop = 0;
+  return Scan();
+}
+
+bool EnumStepSequence::FreeRun() {
+  if (timeRemain > 0.0f) {
+    float move = timeRemain < step ? timeRemain : step;
+    world_->MoveAllBodiesByStep(move);
+    currentTime = currentTime + step;
+    timeRemain = timeRemain - step;
+    state = 3;
+    return true;
+  }
+  internalCollisionsCopy = nullptr;
+  return false;
+}
+
+bool EnumStepSequence::Scan() {
+  const VQBetterList<Collision>& predicted = *internalCollisionsCopy;
+  for (std::int32_t i = 0; i < predicted.size; ++i) {
+    hasCollided = world_->AboutToCollide(predicted.buffer.data()[i], step);
+    if (hasCollided) return Impact();
+  }
+  world_->MoveAllBodiesByStep(step);
+  state = 1;
+  return true;
+}
+
+bool EnumStepSequence::Impact() {
+  currentTime = currentTime + step * static_cast<float>(numLoop);
+  world_->StepInternalUnguarded(step, currentTime);
+  currentTime = step + currentTime;
+  timeRemain = timeRemain - step * static_cast<float>(numLoop + 1);
+  state = 2;
+  return true;
+}
+
+// --- queries ---
+
+VQBetterList<Collision>& PhysicsWorld::SphereCastAll(const Ray& ray, float radius, float mass,
+                                                     float maxDistance,
+                                                     const PhysicsBodyDefinition& definitions,
+                                                     engine::Vector3 angVel) {
+  PhysicsBody& probe = *sphereCastBody_;
+  *probe.physicsDefinitions = definitions;
+  sphereCastShape_->radius = radius;
+  sphereCastShape_->mass = mass;
+  probe.currentTransform.position = ray.origin;
+
+  engine::Vector3 d = ray.direction.normalized();
+  engine::Vector3 travel{d.x * maxDistance, d.y * maxDistance, d.z * maxDistance};
+  Transform end{};
+  end.position = engine::Vector3{ray.origin.x + travel.x, ray.origin.y + travel.y, ray.origin.z + travel.z};
+  end.rotation = probe.currentTransform.rotation;
+  probe.myMotion.velocity = travel;
+  probe.myMotion.angularVelocity = angVel;
+
+  sphereCastCollisions.Clear();
+  ColliderBody cast(&probe, end);
+  AABBBounds castBox = cast.bounds();
+
+  const std::int32_t bodyCount = physicsBodies.size;
+  PhysicsBody* const* bodies = physicsBodies.buffer.data();
+  for (std::int32_t i = 0; i < bodyCount; ++i) {
+    PhysicsBody* body = bodies[i];
+    if (!body->shape->isActive) continue;
+    AABBBounds box = body->shape->GetBounds(body->currentTransform, body->currentTransform);
+    bool overlap = castBox.bottomLeftBound.y <= box.topRightBound.y &&
+                   box.bottomLeftBound.y <= castBox.topRightBound.y &&
+                   box.bottomLeftBound.x <= castBox.topRightBound.x &&
+                   castBox.bottomLeftBound.x <= box.topRightBound.x;
+    if (!overlap) continue;
+    Collision hit{};
+    if (CollisionDetection::TryGetCollision(cast, ColliderBody(body, body->currentTransform), hit)) {
+      sphereCastCollisions.Add(hit);
+    }
+  }
+  return sphereCastCollisions;
+}
+
+bool PhysicsWorld::IsAnyBallMoving() const {
+  // The world's "moved" cut: a squared length below this float (not 1e-10) counts as zero.
+  const float kZero = 9.99999944e-11f;
+  const std::int32_t bodyCount = physicsBodies.size;
+  PhysicsBody* const* bodies = physicsBodies.buffer.data();
+  for (std::int32_t i = 0; i < bodyCount; ++i) {
+    const PhysicsBody* body = bodies[i];
+    if (IsStatic(body)) continue;
+    for (const engine::Vector3& v : {body->myMotion.velocity, body->myMotion.angularVelocity}) {
+      float yy = v.y * v.y;
+      float xx = v.x * v.x;
+      float zz = v.z * v.z;
+      float sq = (yy + xx) + zz;
+      if (!(sq < kZero)) return true;
+    }
+  }
+  return false;
+}
+
+std::string PhysicsWorld::StatsToString() const {
+  auto flag = [](bool b) { return std::string(b ? "True" : "False"); };
+  std::string text = "Physics\n";
+  text += "useBroadPhase=" + flag(useBroadPhase) + "\n";
+  text += "useForceResolution=" + flag(useForceResolution) + "\n";
+  text += "exitOnFirstChanceInForceResolution=" + flag(exitOnFirstChanceInForceResolution) + "\n";
+  text += "totalStepsInForceResolution=" + std::to_string(totalStepsInForceResolution) + "\n";
+  text += "useImprovedMultiBodyResolution=" + flag(useImprovedMultiBodyResolution) + "\n";
+  text +=
+      "updateAngularVelocityInMultiBodyResolution=" + flag(updateAngularVelocityInMultiBodyResolution) + "\n";
+  text += "maxCollisionSubsteps=" + std::to_string(maxCollisionSubsteps) + "\n";
+  text += "minDistanceForContact=" + FloatToGeneralText(minDistanceForContact) + "\n";
+  text += "breakStiffnessPower=" + FloatToGeneralText(breakStiffnessPower) + "\n";
+  text += "resolverVersion=" + std::to_string(resolverVersion) + "\n";
+  text += "Physics Bodies\n";
+  for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
+    text += std::to_string(i) + ":" + physicsBodies.buffer.data()[i]->StatsToString();
+  }
+  return text;
+}
+
+}  // namespace VQPhysics
