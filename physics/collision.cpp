@@ -1,5 +1,6 @@
 #include "physics/collision.h"
 
+#include "physics/collision_resolution.h"
 #include "physics/physics_body.h"
 
 namespace VQPhysics {
@@ -76,6 +77,25 @@ bool Collision::ContainsBody(const PhysicsBody* body) const {
 
 PhysicsBody* Collision::OtherBody(const PhysicsBody* body) const {
   return body1.body == body ? body2.body : body1.body;
+}
+
+void Collision::ResolveCollision() {
+  switch (resolverVersion) {
+    case 0:
+      CollisionResolution::ResolveCollision3(*this);
+      break;
+    case 1:
+      CollisionResolution::ResolveCollision5(*this);
+      break;
+    default:
+      break;  // no resolver: the resolution fields stay as they are
+  }
+}
+
+void Collision::ResolveCollisionAndApply() {
+  ResolveCollision();
+  body1.ApplyResolution();
+  body2.ApplyResolution();
 }
 
 AABBBounds ColliderBody::bounds() const {

@@ -37,8 +37,7 @@ void PhysicsBody::ApplyForce(engine::Vector3 force, engine::Vector3 radiusVectGl
   if (type == PhysicsBodyType::StaticBody) return;
   // A contact time of zero or less (or NaN) carries no impulse; dividing by it would not.
   if (!(time > 0.0f)) return;
-  ValidateForSimulation();
-  const Shape& ball = *shape;
+  const Shape& ball = RequireBall("ApplyForce");
   const engine::Vector3 f = force;
   const float t = time;
   engine::Vector3 omega = myMotion.angularVelocity;
@@ -116,8 +115,7 @@ void PhysicsBody::ApplyForce(engine::Vector3 force, engine::Vector3 radiusVectGl
 
 MotionParams PhysicsBody::GetMotionOf(engine::Vector3 pointingDirection, float speed,
                                       engine::Vector3 spinSetting) const {
-  const Shape& ball = RequireShape("GetMotionOf");
-  ValidateForSimulation();
+  const Shape& ball = RequireBall("GetMotionOf");
   const engine::Vector3 P = pointingDirection;
   const engine::Vector3 S = spinSetting;
   const engine::Vector3 up{0.0f, 1.0f, 0.0f};

@@ -200,20 +200,8 @@ bool PhysicsBody::isRolling() const {
 }
 
 void PhysicsBody::ValidateForSimulation() const {
-  if (shape == nullptr) throw InvalidPhysicsBodyError("physics body '" + tag + "' has no shape");
-  if (type != PhysicsBodyType::DynamicBody) return;
-  const auto* sphere = dynamic_cast<const SphereShape*>(shape.get());
-  if (sphere == nullptr) {
-    throw InvalidPhysicsBodyError("dynamic physics body '" + tag + "' needs a sphere shape");
-  }
-  if (!(sphere->mass > 0.0f)) {
-    throw InvalidPhysicsBodyError("dynamic physics body '" + tag + "' needs a mass above 0, has " +
-                                  StringFormat::ToStatString(sphere->mass));
-  }
-  if (!(sphere->radius > 1e-5f)) {
-    throw InvalidPhysicsBodyError("dynamic physics body '" + tag + "' needs a radius above 1e-05, has " +
-                                  StringFormat::ToStatString(sphere->radius));
-  }
+  RequireShape("ValidateForSimulation");
+  if (type == PhysicsBodyType::DynamicBody) RequireBall("ValidateForSimulation");
 }
 
 const Shape& PhysicsBody::RequireShape(const char* operation) const {
@@ -223,16 +211,41 @@ const Shape& PhysicsBody::RequireShape(const char* operation) const {
   return *shape;
 }
 
+const Shape& PhysicsBody::RequireBall(const char* operation) const {
+  const Shape& s = RequireShape(operation);
+  const auto* sphere = dynamic_cast<const SphereShape*>(&s);
+  const std::string what = std::string(operation) + ": physics body '" + tag + "' ";
+  if (sphere == nullptr) throw InvalidPhysicsBodyError(what + "needs a sphere shape");
+  if (!(sphere->mass > 0.0f)) {
+    throw InvalidPhysicsBodyError(what + "needs a mass above 0, has " +
+                                  StringFormat::ToStatString(sphere->mass));
+  }
+  if (!(sphere->radius > 1e-5f)) {
+    throw InvalidPhysicsBodyError(what + "needs a radius above 1e-05, has " +
+                                  StringFormat::ToStatString(sphere->radius));
+  }
+  return s;
+}
+
+namespace {
+const PhysicsBodyDefinition& MaterialOf(const PhysicsBody& body) {
+  if (body.physicsDefinitions == nullptr) {
+    throw InvalidPhysicsBodyError("physics body '" + body.tag + "' has no material");
+  }
+  return *body.physicsDefinitions;
+}
+}  // namespace
+
 float PhysicsBody::Restitution(const PhysicsBody& a, const PhysicsBody& b) {
-  return PhysicsBodyDefinition::Restitution(*a.physicsDefinitions, *b.physicsDefinitions);
+  return PhysicsBodyDefinition::Restitution(MaterialOf(a), MaterialOf(b));
 }
 
 float PhysicsBody::DynamicFriction(const PhysicsBody& a, const PhysicsBody& b) {
-  return PhysicsBodyDefinition::DynamicFriction(*a.physicsDefinitions, *b.physicsDefinitions);
+  return PhysicsBodyDefinition::DynamicFriction(MaterialOf(a), MaterialOf(b));
 }
 
 float PhysicsBody::DynamicFriction(const PhysicsBody& a, const PhysicsBody& b, float v) {
-  return PhysicsBodyDefinition::DynamicFriction(*a.physicsDefinitions, *b.physicsDefinitions, v);
+  return PhysicsBodyDefinition::DynamicFriction(MaterialOf(a), MaterialOf(b), v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,7 +274,10 @@ void PhysicsBody::Stop() {
 
 std::string PhysicsBody::StatsToString() const {
   std::string s;
-  s += std::string("type=") + (type == PhysicsBodyType::DynamicBody ? "DynamicBody" : "StaticBody") + "\n";
+  std::string typeName = std::to_string(static_cast<std::int32_t>(type));
+  if (type == PhysicsBodyType::StaticBody) typeName = "StaticBody";
+  if (type == PhysicsBodyType::DynamicBody) typeName = "DynamicBody";
+  s += "type=" + typeName + "\n";
   s += std::string("isActive=") + (isActive ? "True" : "False") + "\n";
   s += "tag=" + tag + "\n";
   s += "currentTransform\n" + currentTransform.StatsToString();

@@ -145,6 +145,8 @@ class PhysicsBody {
  private:
   // The shape the friction model and the cue shot need; throws when there is none.
   const Shape& RequireShape(const char* operation) const;
+  // A sphere with mass > 0 and radius > 1e-5, which the cue shot divides by; throws otherwise.
+  const Shape& RequireBall(const char* operation) const;
 };
 
 }  // namespace VQPhysics

@@ -307,3 +307,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(BodyTest, Text) {
+  auto ball = MakeBall();
+  ball->tag = "cue";
+  ball->currentTransform.position = Vector3{0.5f, 0.0f, -1.25f};
+  ball->myMotion.velocity = Vector3{1.0f, 0.0f, 0.0f};
+  ball->myMotion.angularVelocity = Vector3{0.0f, 2.5f, 0.0f};
+  ball->physicsDefinitions->dynamicFrictionCoefficient = 0.2f;
+  EXPECT_EQ(ball->StatsToString(),
+            "type=DynamicBody\n"
+            "isActive=True\n"
+            "tag=cue\n"
+            "currentTransform\n"
+            "position=0.5,0,-1.25\n"
+            "rotation=0,0,0,1\n"
+            "myMotion: velocity=1,0,0\n"
+            "angularVelocity=0,2.5,0\n"
+            "shape: Sphere\n"
+            "radius=0.03\n"
+            "position=0,0,0\n"
+            "physicsDefinitions: dynamicFrictionCoefficient=0.2\n" +
+                ball->physicsDefinitions->StatsToString().substr(
+                    std::string("dynamicFrictionCoefficient=0.2\n").size()));
+  PhysicsBody bare;
+  bare.isActive = false;
+  const std::string text = bare.StatsToString();
+  EXPECT_EQ(text.substr(0, 40), "type=StaticBody\nisActive=False\ntag=\ncurr");
+  EXPECT_NE(text.find("shape: physicsDefinitions: "), std::string::npos);  // no shape: empty shape text
+}
+
+}  // namespace
