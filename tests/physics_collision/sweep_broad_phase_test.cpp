@@ -1,0 +1,197 @@
+// The sweep broad phase: which pairs a fill yields and in which order, the sweep counters of a
+// first (rebuilding) fill and of a reuse fill, and the bodies it refuses.
+#include "physics/sweep_broad_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "physics/collision_detection.h"
+#include "tests/physics_collision/collision_test_bodies.h"
+
+namespace {
+
+using namespace collision_test;
+using VQPhysics::CollisionDetection;
+using VQPhysics::PhysicsConstants;
+using VQPhysics::SweepBroadPhase;
+using VQPhysics::VQBetterList;
+
+class SweepBroadPhaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CollisionDetection::stats = VQPhysics::CollisionStats{}; }
+
+  PhysicsBody* Add(std::unique_ptr<PhysicsBody> body, const char* tag) {
+    body->tag = tag;
+    bodies.Add(body.get());
+    owned.push_back(std::move(body));
+    return owned.back().get();
+  }
+  void Fill(float deltaTime = 0.0f) {
+    broadPhase.FillPotentialCollisions(bodies, deltaTime, 0.0f, constants);
+  }
+
+  // "A-B B-C": the tags of each pair in list order.
+  std::string Pairs() const {
+    std::string text;
+    for (std::int32_t i = 0; i < broadPhase.potentialCollisions.size; ++i) {
+      const auto& pair = broadPhase.potentialCollisions.Get(i);
+      if (!text.empty()) text += " ";
+      text += pair.body1.body->tag + "-" + pair.body2.body->tag;
+    }
+    return text;
+  }
+  const VQPhysics::CollisionStats& stats() const { return CollisionDetection::stats; }
+
+  PhysicsConstants constants;
+  SweepBroadPhase broadPhase;
+  VQBetterList<PhysicsBody*> bodies;
+  std::vector<std::unique_ptr<PhysicsBody>> owned;
+};
+
+TEST_F(SweepBroadPhaseTest, FirstFillSortsByQuickSortAndReuseFillByInsertionSort) {
+  // Registered out of x order; boxes [1.5, 2.5], [-0.5, 0.5], [0.5, 1.5]: neighbours touch on x.
+  PhysicsBody* c = Add(MakeBall({2, 0, 0}, 0.5f), "C");
+  PhysicsBody* a = Add(MakeBall({0, 0, 0}, 0.5f), "A");
+  Add(MakeBall({1, 0, 0}, 0.5f), "B");
+
+  Fill();
+  // Sweep A, B, C: B meets A (touching counts), C drops A and meets B.
+  EXPECT_EQ(Pairs(), "A-B B-C");
+  EXPECT_EQ(stats().sweepItems, 3);
+  EXPECT_EQ(stats().sweepChecks, 3);
+  EXPECT_EQ(stats().sweepPotentialCollisions, 2);
+  // One partition of three values [2, 0, 1] around the last: 1 + 2 nodes visited.
+  EXPECT_EQ(stats().sortIterations, 3);
+
+  // Same bodies: the kept order A, B, C is re-sorted in place. A moves to [1, 2]: one exchange.
+  a->currentTransform = At({1.5f, 0, 0});
+  Fill();
+  EXPECT_EQ(Pairs(), "B-A B-C A-C");
+  EXPECT_EQ(stats().sweepChecks, 3);
+  EXPECT_EQ(stats().sortIterations, 4);  // 3 nodes + 1 exchange
+
+  // Unchanged since: one comparison per node after the first, no exchange.
+  Fill();
+  EXPECT_EQ(Pairs(), "B-A B-C A-C");
+  EXPECT_EQ(stats().sortIterations, 3);
+
+  // After Clear the list is rebuilt in registration order C, A, B and quick sorted again:
+  // partitions of 3 and then 2 values.
+  broadPhase.Clear();
+  Fill();
+  EXPECT_EQ(Pairs(), "B-A B-C A-C");
+  EXPECT_EQ(stats().sortIterations, 5);
+
+  // A change of the body count rebuilds too.
+  c->currentTransform = At({10, 0, 0});
+  Add(MakeBall({10.5f, 0, 0}, 0.5f), "D");
+  Fill();
+  EXPECT_EQ(Pairs(), "B-A C-D");
+  EXPECT_EQ(stats().sweepItems, 4);
+}
+
+TEST_F(SweepBroadPhaseTest, PairRules) {
+  struct Row {
+    const char* name;
+    bool dynamic1, dynamic2, active2;
+    Vector3 p2;
+    const char* pairs;
+    int checks;
+  };
+  const Row rows[] = {
+      {"two dynamic, boxes overlap", true, true, true, {0.9f, 0, 0.9f}, "1-2", 1},
+      {"boxes touch on z", true, true, true, {0.5f, 0, 1.0f}, "1-2", 1},
+      {"apart on z only", true, true, true, {0.5f, 0, 1.01f}, "", 1},
+      {"apart on x: the first leaves the active list", true, true, true, {1.01f, 0, 0}, "", 1},
+      {"two static", false, false, true, {0.5f, 0, 0}, "", 1},
+      {"static first, dynamic second", false, true, true, {0.5f, 0, 0}, "1-2", 1},
+      {"dynamic first, static second", true, false, true, {0.5f, 0, 0}, "1-2", 1},
+      {"inactive shape", true, true, false, {0.5f, 0, 0}, "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    bodies.Clear();
+    broadPhase.Clear();
+    PhysicsBody* b1 = Add(MakeBall({0, 0, 0}, 0.5f), "1");
+    PhysicsBody* b2 = Add(MakeBall(row.p2, 0.5f), "2");
+    b1->type = row.dynamic1 ? PhysicsBodyType::DynamicBody : PhysicsBodyType::StaticBody;
+    b2->type = row.dynamic2 ? PhysicsBodyType::DynamicBody : PhysicsBodyType::StaticBody;
+    b2->shape->isActive = row.active2;
+    // The body's own active flag is not read.
+    b1->isActive = false;
+    Fill();
+    EXPECT_EQ(Pairs(), row.pairs);
+    EXPECT_EQ(stats().sweepChecks, row.checks);
+    EXPECT_EQ(stats().sweepItems, 2);
+  }
+}
+
+TEST_F(SweepBroadPhaseTest, CushionAgainstBallInXOrderWithPredictedTransforms) {
+  // A segment box [-1, 1] x [0, 0] and a ball at x = 3 rolling towards it: its swept box reaches 0.5.
+  PhysicsBody* ball = Add(MakeBall({3, 0, 0.2f}, 0.5f), "ball");
+  Add(MakeCushion(MakeSegment({-1, 0, 0}, {1, 0, 0})), "cushion");
+  ball->myMotion.velocity = {-2.0f, 0.0f, 0.0f};
+
+  Fill(0.5f);  // ends at x = 2: box [1.5, 3.5], no overlap
+  EXPECT_EQ(Pairs(), "");
+  Fill(1.0f);  // ends at x = 1: box [0.5, 3.5]
+  EXPECT_EQ(Pairs(), "cushion-ball");
+  const auto& pair = broadPhase.potentialCollisions.Get(0);
+  EXPECT_EQ(pair.body2.nextTransform.position, (Vector3{1.0f, 0.0f, 0.2f}));
+  EXPECT_EQ(pair.body1.nextTransform.position, (Vector3{0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(ball->currentTransform.position, (Vector3{3.0f, 0.0f, 0.2f}));  // prediction only
+}
+
+TEST_F(SweepBroadPhaseTest, EmptyListGivesNoPairsAndZeroCounters) {
+  CollisionDetection::stats.sweepChecks = 9;
+  Fill();
+  EXPECT_EQ(Pairs(), "");
+  EXPECT_EQ(stats().sweepItems, 0);
+  EXPECT_EQ(stats().sweepChecks, 0);
+  EXPECT_EQ(stats().sweepPotentialCollisions, 0);
+}
+
+TEST_F(SweepBroadPhaseTest, BodyWithoutAShapeIsRefusedBeforeAnythingChanges) {
+  Add(MakeBall({0, 0, 0}, 0.5f), "A");
+  PhysicsBody* b = Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
+  Fill();
+  ASSERT_EQ(Pairs(), "A-B");
+  auto shape = b->shape;
+
+  // On the reuse path (same count) and on the rebuild path (after Clear).
+  b->shape = nullptr;
+  EXPECT_THROW(Fill(), VQPhysics::InvalidPhysicsBodyError);
+  EXPECT_EQ(Pairs(), "A-B");
+  broadPhase.Clear();
+  EXPECT_THROW(Fill(), VQPhysics::InvalidPhysicsBodyError);
+  EXPECT_EQ(Pairs(), "A-B");
+
+  b->shape = shape;
+  Fill();
+  EXPECT_EQ(Pairs(), "A-B");
+}
+
+TEST(XAxisComparerTest, OrdersLikeThePlatformsFloatComparison) {
+  const float nan = std::nanf("");
+  struct Row {
+    float a, b;
+    int expected;
+  };
+  const Row rows[] = {{0.0f, 1.0f, -1}, {1.0f, 0.0f, 1}, {-0.0f, 0.0f, 0},   {nan, -1e30f, -1},
+                      {1.0f, nan, 1},   {nan, nan, 0},   {-INFINITY, nan, 1}};
+  SweepBroadPhase::XAxisComparer comparer;
+  for (const Row& row : rows) {
+    SweepBroadPhase::AxisItem a;
+    SweepBroadPhase::AxisItem b;
+    a.bounds.bottomLeftBound.x = row.a;
+    b.bounds.bottomLeftBound.x = row.b;
+    EXPECT_EQ(comparer.Compare(a, b), row.expected) << row.a << " vs " << row.b;
+  }
+}
+
+}  // namespace
