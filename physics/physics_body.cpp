@@ -214,14 +214,15 @@ const Shape& PhysicsBody::RequireShape(const char* operation) const {
 const Shape& PhysicsBody::RequireBall(const char* operation) const {
   const Shape& s = RequireShape(operation);
   const auto* sphere = dynamic_cast<const SphereShape*>(&s);
-  const std::string what = std::string(operation) + ": physics body '" + tag + "' ";
-  if (sphere == nullptr) throw InvalidPhysicsBodyError(what + "needs a sphere shape");
+  // The texts are built only on failure: the check runs on every shot.
+  auto what = [&] { return std::string(operation) + ": physics body '" + tag + "' "; };
+  if (sphere == nullptr) throw InvalidPhysicsBodyError(what() + "needs a sphere shape");
   if (!(sphere->mass > 0.0f)) {
-    throw InvalidPhysicsBodyError(what + "needs a mass above 0, has " +
+    throw InvalidPhysicsBodyError(what() + "needs a mass above 0, has " +
                                   StringFormat::ToStatString(sphere->mass));
   }
   if (!(sphere->radius > 1e-5f)) {
-    throw InvalidPhysicsBodyError(what + "needs a radius above 1e-05, has " +
+    throw InvalidPhysicsBodyError(what() + "needs a radius above 1e-05, has " +
                                   StringFormat::ToStatString(sphere->radius));
   }
   return s;
