@@ -1,0 +1,40 @@
+#include "engine/component.h"
+
+#include "engine/game_object.h"
+#include "engine/scene_tree.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+  return gameObject_->CompareTag(tag);
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (dynamic_cast<Transform*>(this) != nullptr) return;
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (gameObject_ != nullptr && gameObject_->inScene()) SceneTree::Reconcile(*this);
+}
+
+bool Component::destroyed() const {
+  return destroyPending_ || (gameObject_ != nullptr && gameObject_->destroyed());
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabledState_ && !destroyed();
+}
+
+void Component::ReadFields(FieldReader&) {}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/component_registry.h"
+
+#include <map>
+
+#include "engine/mesh_renderer.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& Types() {
+  static auto* types = [] {
+    auto* m = new std::map<std::string, ComponentRegistry::Factory, std::less<>>;
+    (*m)["MeshRenderer"] = [] { return std::unique_ptr<Component>(new MeshRenderer()); };
+    return m;
+  }();
+  return *types;
+}
+
+}  // namespace
+
+void ComponentRegistry::Register(std::string typeName, Factory factory) {
+  Types()[std::move(typeName)] = std::move(factory);
+}
+
+bool ComponentRegistry::IsRegistered(std::string_view typeName) {
+  return Types().find(typeName) != Types().end();
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) {
+  auto it = Types().find(typeName);
+  if (it == Types().end() || !it->second) return nullptr;
+  return it->second();
+}
+
+std::vector<std::string> ComponentRegistry::TypeNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, f] : Types()) names.push_back(name);
+  return names;
+}
+
+}  // namespace engine
