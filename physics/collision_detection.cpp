@@ -178,10 +178,10 @@ bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, co
   Vector3 s2Start = OnTable(cb2.body->currentTransform.position);
   Vector3 s2End = OnTable(cb2.nextTransform.position);
   if (!AABBBounds::CanCollide(AABBBounds(s1Start, s1End, r1), AABBBounds(s2Start, s2End, r2))) {
-    stats.ballBallAABBFail += 1;
+    CountOne(stats.ballBallAABBFail);
     return false;
   }
-  stats.ballBallCheck += 1;
+  CountOne(stats.ballBallCheck);
   if (!TryGetSphereSphereCollision(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision)) {
     return false;
   }
@@ -262,7 +262,9 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
   // A one-sided segment lets a ball that moves along its normal pass.
   if (line.usesNormal) {
     float moveSqr = move.x * move.x + move.z * move.z;
-    if (moveSqr >= kMinSqrMove && Vector3::Dot(move, line.normal) > 0.0f) return false;
+    // move.y is 0 on the table plane, so move . normal reduces to its x and z terms.
+    float alongNormal = move.x * line.normal.x + move.z * line.normal.z;
+    if (moveSqr >= kMinSqrMove && alongNormal > 0.0f) return false;
   }
 
   AABBBounds ballBox(sphereStart, sphereEnd, radius);
@@ -273,10 +275,10 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
   bool boxesOverlap = lineMinX <= ballBox.topRightBound.x && ballBox.bottomLeftBound.x <= lineMaxX &&
                       lineMinZ <= ballBox.topRightBound.y && ballBox.bottomLeftBound.y <= lineMaxZ;
   if (!boxesOverlap) {
-    stats.ballLineAABBFail += 1;
+    CountOne(stats.ballLineAABBFail);
     return false;
   }
-  stats.ballLineCheck += 1;
+  CountOne(stats.ballLineCheck);
 
   constexpr float inf = std::numeric_limits<float>::infinity();
   Vector3 crossing = GetIntersectionBetweenLines(lineStart, lineEnd, sphereStart, sphereEnd);
@@ -378,7 +380,7 @@ bool CollisionDetection::TryGetSphereCompositeLineCollision(const ColliderBody& 
                       chainBox.bottomLeftBound.x <= ballBox.topRightBound.x;
   if (!boxesOverlap) {
     collision = Collision{};
-    stats.ballLineAABBFail += 1;
+    CountOne(stats.ballLineAABBFail);
     return false;
   }
   collision = Collision{};

@@ -39,21 +39,23 @@ std::string Text(float value) {
   return engine::FloatToString(value);
 }
 
-}  // namespace
-
 // The resolvers read both bodies, their shapes and their materials; a record without them is a
 // caller's fault, reported as such rather than dereferenced.
-static void RequireResolvableSides(const Collision& collision) {
+void RequireResolvableSides(const Collision& collision) {
   for (const CollidingBody* side : {&collision.body1, &collision.body2}) {
-    if (side->body == nullptr)
+    if (side->body == nullptr) {
       throw NullReferenceError("CollisionResolution: a side of the collision has no body");
-    if (side->body->shape == nullptr)
+    }
+    if (side->body->shape == nullptr) {
       throw NullReferenceError("CollisionResolution: a colliding body has no shape");
+    }
     if (side->body->physicsDefinitions == nullptr) {
       throw NullReferenceError("CollisionResolution: a colliding body has no material");
     }
   }
 }
+
+}  // namespace
 
 LinearImpulseResult CollisionResolution::ResolveLinearImpulse(const CollidingBody& cb1,
                                                               const CollidingBody& cb2, float speedOfBody1,
@@ -65,6 +67,11 @@ LinearImpulseResult CollisionResolution::ResolveLinearImpulse(const CollidingBod
   const PhysicsBody& b1 = *cb1.body;
   const PhysicsBody& b2 = *cb2.body;
   if (!IsDynamic(b1)) return result;
+  // A dynamic body's mass and radius come from its shape; without one they would be 0 and the
+  // divisions below would turn into NaN.
+  if (b1.shape == nullptr || (IsDynamic(b2) && b2.shape == nullptr)) {
+    throw NullReferenceError("ResolveLinearImpulse: a dynamic body has no shape");
+  }
   float m1 = cb1.mass();
   float m2 = cb2.mass();
   float u1 = speedOfBody1;

@@ -30,4 +30,10 @@ class CollisionStats {
   void Clear();
 };
 
+// Adds one to a counter that is never cleared on its own: it wraps around like a 32-bit counter
+// (a long session can run past 2^31 tests) instead of overflowing.
+inline void CountOne(std::int32_t& counter) {
+  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+}
+
 }  // namespace VQPhysics

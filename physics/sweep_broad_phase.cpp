@@ -18,9 +18,10 @@ int CompareFloats(float a, float b) {
   return 1;
 }
 
-[[noreturn]] void RefuseBodyWithoutShape(std::int32_t index) {
+[[noreturn]] void RefuseBodyWithoutShape(const PhysicsBody* body, std::int32_t index) {
   throw InvalidPhysicsBodyError("SweepBroadPhase: body " + std::to_string(index) +
-                                " has no shape; every body of the broad phase must carry one");
+                                (body == nullptr ? " is null" : " has no shape") +
+                                "; every body of the broad phase must carry a shape");
 }
 
 }  // namespace
@@ -43,12 +44,12 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     std::int32_t index = 0;
     for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next, ++index) {
       const PhysicsBody* body = node->Value.body.body;
-      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(index);
+      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, index);
     }
   } else {
     for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
       const PhysicsBody* body = physicsBodies.buffer[i];
-      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(i);
+      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, i);
     }
   }
 
@@ -80,7 +81,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     const bool itemDynamic = item.body.body->type == PhysicsBodyType::DynamicBody;
     for (auto* node = activeList.First(); node != nullptr;) {
       auto* next = node->Next;
-      checks += 1;
+      CountOne(checks);
       const AxisItem& active = node->Value;
       if (active.bounds.topRightBound.x < item.bounds.bottomLeftBound.x) {
         // Ends left of this item, so left of every later one too.

@@ -410,6 +410,11 @@ TEST(CollisionResolutionTest, RecordWithoutBodiesOrShapesIsRefused) {
     Collision noShape = Record(*ball, *shapeless, {0.5f, 0, 0});
     EXPECT_THROW(v.resolve(noShape), VQPhysics::NullReferenceError) << v.name;
   }
+  Collision noShape = Record(*shapeless, *ball, {0.5f, 0, 0});
+  EXPECT_THROW(CollisionResolution::ResolveLinearImpulse(noShape.body1, noShape.body2, 1.0f, 0.0f),
+               VQPhysics::NullReferenceError);
+  EXPECT_THROW(CollisionResolution::ResolveLinearImpulse(noShape.body2, noShape.body1, 0.0f, 1.0f),
+               VQPhysics::NullReferenceError);
 }
 
 TEST(CollisionResolutionTest, TraceWritesSevenLinesOnlyForVersionZero) {

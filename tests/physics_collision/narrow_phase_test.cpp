@@ -3,6 +3,7 @@
 // segment's line, a body without the expected shape).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -583,6 +584,15 @@ TEST_F(ChainTest, ChainBoxMissCountsOnceAndEmptyChainNeverCollides) {
   ball->currentTransform = At({0, 0, 2});
   c = Test({}, false);
   ExpectEmptyRecord(c);
+}
+
+TEST_F(NarrowPhaseTest, CountersWrapAroundInsteadOfOverflowing) {
+  CollisionDetection::stats.ballBallCheck = INT32_MAX;
+  auto ball1 = MakeBall({0, 0, 0}, 1.0f);
+  auto ball2 = MakeBall({3, 0, 0}, 1.0f);
+  Collision c;
+  EXPECT_TRUE(CollisionDetection::TryGetSphereSphereCollision(Moving(*ball1, {2, 0, 0}), Still(*ball2), c));
+  EXPECT_EQ(stats().ballBallCheck, INT32_MIN);
 }
 
 TEST(CollisionStatsTest, ClearKeepsSortIterations) {
