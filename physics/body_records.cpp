@@ -25,8 +25,10 @@ Vector3 Transform::TransformLocalToWorld(Vector3 pos) const {
 }
 
 Transform Transform::Lerp(const Transform& a, const Transform& b, float t) {
+  // t clamped to [0, 1]; a NaN fraction counts as 0, as in the rotation's interpolation, so the
+  // position does not become NaN while the rotation stays at a.
   float tc = t;
-  if (tc < 0.0f) tc = 0.0f;
+  if (!(tc >= 0.0f)) tc = 0.0f;
   if (tc > 1.0f) tc = 1.0f;
   Transform result;
   result.position.x = a.position.x + (b.position.x - a.position.x) * tc;

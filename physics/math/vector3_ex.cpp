@@ -24,17 +24,6 @@ float ClampUnitFromBelow(float t) {
   return t >= 0.0f ? MathEx::Min(t, 1.0f) : 0.0f;
 }
 
-// The plain cross product (a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z, a.x*b.y - a.y*b.x).
-Vector3 Cross(Vector3 a, Vector3 b) {
-  float x1 = a.y * b.z;
-  float x2 = a.z * b.y;
-  float y1 = a.z * b.x;
-  float y2 = a.x * b.z;
-  float z1 = a.x * b.y;
-  float z2 = a.y * b.x;
-  return {x1 - x2, y1 - y2, z1 - z2};
-}
-
 }  // namespace
 
 bool Vector3Ex::IsNaN(Vector3 vec) {
@@ -78,7 +67,7 @@ Vector3 Vector3Ex::CatmullRomLerp(Vector3 p1, Vector3 p2, Vector3 p3, Vector3 p4
 
 Vector3 Vector3Ex::RotateBasedOnFwd(Vector3 fwd, Vector3 vectorToRotate) {
   const Vector3 u{0.0f, 1.0f, 0.0f};
-  Vector3 r = Cross(fwd, u);
+  Vector3 r = Vector3::Cross(fwd, u);
   float vx = vectorToRotate.x;
   float vy = vectorToRotate.y;
   float vz = vectorToRotate.z;
@@ -117,7 +106,7 @@ Vector3 Vector3Ex::LerpNotClamped(Vector3 from, Vector3 to, float tNotClamped) {
 }
 
 Vector3 Vector3Ex::LeftHandCross(Vector3 a, Vector3 b) {
-  Vector3 c = Cross(a, b);
+  Vector3 c = Vector3::Cross(a, b);
   return {c.x, c.y, -c.z};
 }
 
@@ -126,7 +115,7 @@ Vector3 Vector3Ex::GetReverseHandedVector(Vector3 vector) {
 }
 
 bool Vector3Ex::IsRight(Vector3 s, Vector3 e, Vector3 p, Vector3 perpendicularAxis) {
-  Vector3 c = Cross(e - s, p - s);
+  Vector3 c = Vector3::Cross(e - s, p - s);
   return Vector3::Dot(c, perpendicularAxis) >= 0.0f;
 }
 

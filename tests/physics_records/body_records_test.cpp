@@ -107,6 +107,7 @@ TEST(BodyRecordsTest, LerpClampsTheFractionForThePosition) {
   };
   const std::vector<Case> cases = {
       {-1.0f, a.position},
+      {kNaN, a.position},
       {0.0f, a.position},
       {2.0f, {0x1.99999ap-4f, 3.0f, 6.0f}},  // a + (b - a) * 1 rounds back to b here
       {1.0f, {0x1.99999ap-4f, 3.0f, 6.0f}},
