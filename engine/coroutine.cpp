@@ -61,6 +61,20 @@ void ResumeAt(std::size_t index) {
   }
 }
 
+// A routine that awaited the one at `index` goes on in the same pass once that one has ended.
+void ResumeWaitersOf(std::size_t index) {
+  if (!S().entries[index].done) return;
+  const CoroutineId id = S().entries[index].id;
+  for (std::size_t j = 0; j < S().entries.size(); ++j) {
+    Entry& w = S().entries[j];
+    if (w.stopped || w.done || w.running) continue;
+    const Coroutine::Wait& wait = w.handle.promise().wait;
+    if (wait.kind != Coroutine::Wait::Kind::Child || wait.child != id) continue;
+    ResumeAt(j);
+    ResumeWaitersOf(j);
+  }
+}
+
 bool Due(const Entry& e) {
   const Coroutine::Wait& w = e.handle.promise().wait;
   if (Time::frameCount() <= w.frame) return false;
@@ -190,6 +204,7 @@ void Coroutines::Tick() {
     if (e.stopped || e.done || e.running) continue;
     if (!Due(e)) continue;
     ResumeAt(i);
+    ResumeWaitersOf(i);
   }
   // Free what ended or was stopped; a frame's destructors may stop or start routines, hence the loop.
   for (std::size_t i = 0; i < s.entries.size();) {

@@ -8,10 +8,11 @@
 // per frame, after Update, in the order they were started; a routine that began waiting in frame F is
 // looked at first in frame F+1, so NextFrame resumes exactly one frame later, WaitForSeconds(s) in the
 // first frame whose time is at least the time at the wait plus s, WaitUntil in the first later frame
-// whose check is true. A routine started while routines are being resumed waits for the next frame.
-// Stopping (Stop, StopAllOwnedBy, the owner's destruction or deactivation) takes effect at once: the
-// routine never resumes; its frame (and its locals) are freed at the next resumption pass. An
-// exception leaving a routine is reported on the engine log and ends that routine only.
+// whose check is true; a routine awaiting another goes on right after the awaited one ends. A routine started
+// while routines are being resumed waits for the next frame. Stopping (Stop, StopAllOwnedBy, the owner's
+// destruction or deactivation) takes effect at once: the routine never resumes; its frame (and its locals)
+// are freed at the next resumption pass. An exception leaving a routine is reported on the engine log and
+// ends that routine only.
 #pragma once
 
 #include <coroutine>
