@@ -82,73 +82,24 @@ TEST(LinearImpulseTest, NormalExchangeTable) {
     bool heightOffset;
     LinearImpulseResult expected;
   };
+  // clang-format off
   const Row rows[] = {
-      {"elastic, equal masses: the striker stops", true, 1, 1, 0, 1, 1, 0, 1, 0, false, {0.0f, 0.0f}},
-      {"elastic, equal masses: the struck ball takes the speed",
-       true,
-       1,
-       1,
-       0,
-       1,
-       1,
-       0,
-       0,
-       1,
-       false,
-       {0.0f, 1.0f}},
+      // name, dynamic2, e1, e2, priority1, mass1, mass2, massMult, u1, u2, heightOffset, expected
+      {"elastic: the striker stops", true, 1, 1, 0, 1, 1, 0, 1, 0, false, {0.0f, 0.0f}},
+      {"elastic: the struck ball takes the speed", true, 1, 1, 0, 1, 1, 0, 0, 1, false, {0.0f, 1.0f}},
       {"inelastic: the common speed", true, 0, 0, 0, 1, 1, 0, 1, 0, false, {0.0f, 0.5f}},
-      {"equal priorities: body 1 rebounds with the partner's 0.5",
-       true,
-       0.9f,
-       0.5f,
-       0,
-       1,
-       1,
-       0,
-       1,
-       0,
-       false,
-       {0.0f, 0.25f}},
-      {"equal priorities: body 2's view uses 0.9",
-       true,
-       0.5f,
-       0.9f,
-       0,
-       1,
-       1,
-       0,
-       0,
-       1,
-       false,
+      {"equal priorities: body 1 takes 0.5", true, 0.9f, 0.5f, 0, 1, 1, 0, 1, 0, false, {0.0f, 0.25f}},
+      {"equal priorities: body 2 takes 0.9", true, 0.5f, 0.9f, 0, 1, 1, 0, 0, 1, false,
        {0.0f, 0x1.e66666p-1f}},
       {"mass multipliers cancel", true, 1, 1, 0, 1, 1, 0.5f, 1, 0, false, {0.0f, 0.0f}},
       {"heavier striker", true, 0, 0, 0, 3, 1, 0, 1, 0, false, {0.0f, 0.75f}},
-      {"static partner: the normal speed turns round",
-       false,
-       0.8f,
-       0.5f,
-       1,
-       1,
-       1,
-       0,
-       1,
-       0,
-       false,
-       {0.0f, -0.8f}},
+      {"static partner: the speed turns round", false, 0.8f, 0.5f, 1, 1, 1, 0, 1, 0, false, {0.0f, -0.8f}},
       // ((-0.8 - 1) * (0.5 * 0.4)) / (0.5 * (0.5 * 2) / 5): the cushion's contact height spins the ball.
-      {"static partner with contact height",
-       false,
-       0.8f,
-       0.5f,
-       1,
-       1,
-       1,
-       0,
-       1,
-       0,
-       true,
+      {"static partner with contact height", false, 0.8f, 0.5f, 1, 1, 1, 0, 1, 0, true,
        {-0x1.ccccccp+1f, -0.8f}},
   };
+  // clang-format on
+
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     auto b1 = Ball({0, 0, 0}, 0.5f, row.mass1, {}, {}, {row.e1, row.priority1});
@@ -219,22 +170,19 @@ TEST(CollisionResolutionTest, ObliqueHitWithSpinAndThrow) {
     const char* name;
     Vector3 v1, w1, v2, w2;
   };
+  // clang-format off
   const Expected rows[] = {
-      {&CollisionResolution::ResolveCollision3,
-       "version 0",
-       {0x1.820c4cp-1f, 0, -0x1.0e5606p-1f},
-       {0x1.99999ap+0f, -0x1.333334p+1f, 0x1.4cccccp+0f},
-       {0x1.c08316p-2f, 0, 0x1.89375p-2f},
-       {-0x1.99999ap-2f, 0x1.99999ap+0f, 0x1.333334p-2f}},
+      {&CollisionResolution::ResolveCollision3, "version 0",
+       {0x1.820c4cp-1f, 0, -0x1.0e5606p-1f}, {0x1.99999ap+0f, -0x1.333334p+1f, 0x1.4cccccp+0f},
+       {0x1.c08316p-2f, 0, 0x1.89375p-2f}, {-0x1.99999ap-2f, 0x1.99999ap+0f, 0x1.333334p-2f}},
       // Version 1 throws the two balls apart along the tangent (opposite signs) and always turns them
       // about the vertical.
-      {&CollisionResolution::ResolveCollision5,
-       "version 1",
-       {0x1.820c4cp-1f, 0, -0x1.0e5606p-1f},
-       {0x1.99999ap+0f, -0x1.637a2ap+1f, 0x1.4cccccp+0f},
-       {0x1.f7cedcp-3f, 0, 0x1.0e5606p-1f},
-       {-0x1.99999ap-2f, 0x1.390baep+0f, 0x1.333334p-2f}},
+      {&CollisionResolution::ResolveCollision5, "version 1",
+       {0x1.820c4cp-1f, 0, -0x1.0e5606p-1f}, {0x1.99999ap+0f, -0x1.637a2ap+1f, 0x1.4cccccp+0f},
+       {0x1.f7cedcp-3f, 0, 0x1.0e5606p-1f}, {-0x1.99999ap-2f, 0x1.390baep+0f, 0x1.333334p-2f}},
   };
+  // clang-format on
+
   for (const Expected& row : rows) {
     SCOPED_TRACE(row.name);
     const Material m{0.9f, 0.0f, 0.2f, true};
@@ -258,28 +206,20 @@ TEST(CollisionResolutionTest, CushionHitWithHeightOffset) {
     bool applyThrow;
     Vector3 spin, v1, w1;
   };
+  // clang-format off
   const Expected rows[] = {
       // -0.8 along n plus 0.5 along t = (1, -0, 0): the -0 of t.y survives into the velocity.
-      {&CollisionResolution::ResolveCollision3, "version 0", false, {}, {0.5f, -0.0f, 0.8f}, {3.6f, 0, 0}},
-      {&CollisionResolution::ResolveCollision5,
-       "version 1",
-       false,
-       {},
-       {0.5f, -0.0f, 0.8f},
-       {3.6f, 0x1.6db6dcp-1f, 0}},
-      {&CollisionResolution::ResolveCollision3,
-       "version 0, throw and spin",
-       true,
-       {1, 0, 2},
-       {0x1.6db6dcp-2f, 0, 0x1.99999ap-1f},
-       {0x1.ccccccp+1f, 0x1.6db6dcp-1f, 2}},
-      {&CollisionResolution::ResolveCollision5,
-       "version 1, throw and spin",
-       true,
-       {1, 0, 2},
-       {0x1.6db6dcp-2f, 0, 0x1.99999ap-1f},
-       {0x1.ccccccp+1f, 0x1.02995cp-1f, 2}},
+      {&CollisionResolution::ResolveCollision3, "version 0", false, {},
+       {0.5f, -0.0f, 0.8f}, {3.6f, 0, 0}},
+      {&CollisionResolution::ResolveCollision5, "version 1", false, {},
+       {0.5f, -0.0f, 0.8f}, {3.6f, 0x1.6db6dcp-1f, 0}},
+      {&CollisionResolution::ResolveCollision3, "version 0, throw and spin", true, {1, 0, 2},
+       {0x1.6db6dcp-2f, 0, 0x1.99999ap-1f}, {0x1.ccccccp+1f, 0x1.6db6dcp-1f, 2}},
+      {&CollisionResolution::ResolveCollision5, "version 1, throw and spin", true, {1, 0, 2},
+       {0x1.6db6dcp-2f, 0, 0x1.99999ap-1f}, {0x1.ccccccp+1f, 0x1.02995cp-1f, 2}},
   };
+  // clang-format on
+
   for (const Expected& row : rows) {
     SCOPED_TRACE(row.name);
     auto ball = Ball({0, 0, 0}, 0.5f, 1, {0.5f, 0, -1}, row.spin, {0.8f, 1.0f, 0.1f, row.applyThrow});
