@@ -47,6 +47,19 @@ void ExpectEmptyRecord(const Collision& c) {
   }
 }
 
+// A contact record: the two bodies, their centres at the impact, the collision point and the
+// time of impact, all to the bit.
+void ExpectContact(const Collision& c, const PhysicsBody* body1, const PhysicsBody* body2, Vector3 p1,
+                   Vector3 p2, Vector3 collisionPoint, float timeOfImpact) {
+  EXPECT_TRUE(c.isColliding);
+  EXPECT_EQ(c.body1.body, body1);
+  EXPECT_EQ(c.body2.body, body2);
+  ExpectBits(c.body1.transformAtCollision.position, p1, "p1");
+  ExpectBits(c.body2.transformAtCollision.position, p2, "p2");
+  ExpectBits(c.collisionPoint, collisionPoint, "collisionPoint");
+  EXPECT_EQ(Bits(c.timeOfImpact), Bits(timeOfImpact)) << c.timeOfImpact;
+}
+
 // A record that has been filled must not keep anything of an earlier test.
 Collision Dirty() {
   Collision c = Collision::indentity();
@@ -126,13 +139,7 @@ TEST_F(NarrowPhaseTest, BallAgainstBallTable) {
       ExpectEmptyRecord(c);
       continue;
     }
-    EXPECT_TRUE(c.isColliding);
-    EXPECT_EQ(c.body1.body, ball1.get());
-    EXPECT_EQ(c.body2.body, ball2.get());
-    ExpectBits(c.body1.transformAtCollision.position, row.p1, "p1");
-    ExpectBits(c.body2.transformAtCollision.position, row.p2, "p2");
-    ExpectBits(c.collisionPoint, row.collisionPoint, "collisionPoint");
-    EXPECT_EQ(Bits(c.timeOfImpact), Bits(row.timeOfImpact)) << c.timeOfImpact;
+    ExpectContact(c, ball1.get(), ball2.get(), row.p1, row.p2, row.collisionPoint, row.timeOfImpact);
     ExpectBits(c.body1.motionBeforeCollision.velocity, ball1->myMotion.velocity, "motion 1");
     ExpectBits(c.body2.motionBeforeCollision.angularVelocity, ball2->myMotion.angularVelocity, "motion 2");
     // The rest keeps the values of Collision::indentity.
@@ -321,13 +328,7 @@ TEST_F(NarrowPhaseTest, BallAgainstSegmentTable) {
       ExpectEmptyRecord(c);
       continue;
     }
-    EXPECT_TRUE(c.isColliding);
-    EXPECT_EQ(c.body1.body, ball.get());
-    EXPECT_EQ(c.body2.body, cushion.get());
-    ExpectBits(c.body1.transformAtCollision.position, row.p1, "p1");
-    ExpectBits(c.body2.transformAtCollision.position, row.p2, "p2");
-    ExpectBits(c.collisionPoint, row.collisionPoint, "collisionPoint");
-    EXPECT_EQ(Bits(c.timeOfImpact), Bits(row.timeOfImpact)) << c.timeOfImpact;
+    ExpectContact(c, ball.get(), cushion.get(), row.p1, row.p2, row.collisionPoint, row.timeOfImpact);
     ExpectBits(c.body1.motionBeforeCollision.velocity, ball->myMotion.velocity, "motion");
     EXPECT_EQ(c.body1.transformAtCollision.rotation, Quaternion::identity());
     EXPECT_EQ(c.body2.transformAtCollision.rotation, Quaternion::identity());
