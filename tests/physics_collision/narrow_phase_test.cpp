@@ -289,10 +289,15 @@ const SegmentCase kSegmentCases[] = {
     {"beyond the end: end point", {1.3f, 0, 2}, {1.3f, 0, -2}, false, {},
      true, {0x1.4cccccp+0f, 0, 0x1.99999p-2f}, {1, 0, 0}, {0x1.fffffcp-1f, 0, -0x1p-23f},
      0x1.99999cp-2f, 1, 0},
+    // Ends near the end (1, 0, 0) with no face case holding (the crossing, the end's feet and the
+    // move's line all miss): the ends are tested as still balls, the second end first.
+    {"no face case: end point", {1.6f, 0, 1}, {1.3f, 0, 0.3f}, false, {},
+     true, {0x1.54edaap+0f, 0, 0x1.7f10ap-2f}, {1, 0, 0}, {1, 0, 0}, 0x1.c9cf8ep-1f, 1, 0},
     {"one-sided, moving along the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, -1},
      false, {}, {}, {}, 0.0f, 0, 0},
     {"one-sided, moving against the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, 1},
      true, {-0.0f, 0, 0.5f}, {0, 0.3f, 0}, {0, 0, 0}, 0.75f, 1, 0},
+    // Passes within a radius of both ends, but parallel moves get no end-point test.
     {"parallel to the segment", {-3, 0, 0.3f}, {3, 0, 0.3f}, false, {},
      false, {}, {}, {}, 0.0f, 1, 0},
     {"not moving, touching", {0, 0, 0.5f}, {0, 0, 0.5f}, false, {},
