@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/base/quaternion.h"
+#include "engine/base/random.h"
 #include "engine/base/vector3.h"
 #include "physics/body_records.h"
 #include "physics/math/determinacy_tool.h"
@@ -169,6 +170,7 @@ void ProbeScalars(Source& in, Hash& h) {
   h.Add(range.avg());
   h.Add(range.Lerp(c));
   h.Add(range.InverseLerp(c));
+  h.Add(range.Random());
   auto ia = static_cast<std::int64_t>(in.Next());
   auto ib = static_cast<std::int64_t>(in.Next());
   auto it = static_cast<std::int64_t>(in.Next());
@@ -238,6 +240,7 @@ void ProbeRecords(Source& in, Hash& h) {
 int main() {
   Source in;
   Hash h;
+  engine::Random::InitState(2024);
   for (int row = 0; row < 4096; ++row) {
     ProbeScalars(in, h);
     ProbeVectors(in, h);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "tests/physics_math/float_bits.h"
 
@@ -40,6 +42,9 @@ TEST(DVector3Test, LengthAndNormalisation) {
   EXPECT_FALSE(tiny.isZero());
   EXPECT_TRUE(zero.isZero());
   EXPECT_EQ(DVector3(0.0, 1e-150, 0.0).normalized().y, 1.0) << "no small-length cut";
+  DVector3 inf = DVector3(std::numeric_limits<double>::infinity(), 1.0, 0.0).normalized();
+  EXPECT_TRUE(std::isnan(inf.x)) << "inf / inf";
+  EXPECT_EQ(inf.y, 0.0);
 }
 
 TEST(DVector3Test, GroundProjectionsAndOperators) {
