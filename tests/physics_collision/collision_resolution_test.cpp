@@ -168,18 +168,27 @@ TEST(CollisionResolutionTest, ObliqueHitWithSpinAndThrow) {
   struct Expected {
     Resolver resolve;
     const char* name;
+    float radius2, mass2;
     Vector3 v1, w1, v2, w2;
   };
   // clang-format off
   const Expected rows[] = {
-      {&CollisionResolution::ResolveCollision3, "version 0",
+      {&CollisionResolution::ResolveCollision3, "version 0", 0.5f, 1.0f,
        {0x1.820c4cp-1f, 0, -0x1.0e5606p-1f}, {0x1.99999ap+0f, -0x1.333334p+1f, 0x1.4cccccp+0f},
        {0x1.c08316p-2f, 0, 0x1.89375p-2f}, {-0x1.99999ap-2f, 0x1.99999ap+0f, 0x1.333334p-2f}},
       // Version 1 throws the two balls apart along the tangent (opposite signs) and always turns them
       // about the vertical.
-      {&CollisionResolution::ResolveCollision5, "version 1",
+      {&CollisionResolution::ResolveCollision5, "version 1", 0.5f, 1.0f,
        {0x1.820c4cp-1f, 0, -0x1.0e5606p-1f}, {0x1.99999ap+0f, -0x1.637a2ap+1f, 0x1.4cccccp+0f},
        {0x1.f7cedcp-3f, 0, 0x1.0e5606p-1f}, {-0x1.99999ap-2f, 0x1.390baep+0f, 0x1.333334p-2f}},
+      // A ball 2 of half the radius and mass: version 0 turns it with ball 1's radius, version 1 with
+      // its own (half the horizontal spin change of version 0 on ball 2).
+      {&CollisionResolution::ResolveCollision3, "version 0, smaller ball 2", 0.25f, 0.5f,
+       {0x1.9e8a12p-1f, 0, -0x1.54357ep-2f}, {0x1.e93e94p+0f, -0x1.61e1e2p+1f, 0x1.111112p+0f},
+       {0x1.1005cap-1f, 0, 0x1.1a6212p-1f}, {-0x1.6c16c2p-1f, 0x1.70f0fp+1f, 0x1.111112p-1f}},
+      {&CollisionResolution::ResolveCollision5, "version 1, smaller ball 2", 0.25f, 0.5f,
+       {0x1.9e8a12p-1f, 0, -0x1.54357ep-2f}, {0x1.e93e94p+0f, -0x1.6bda34p+1f, 0x1.111112p+0f},
+       {0x1.85d7c8p-2f, 0, 0x1.54357ep-1f}, {-0x1.6c16c2p-2f, 0x1.a12e6p+0f, 0x1.111112p-2f}},
   };
   // clang-format on
 
@@ -187,7 +196,7 @@ TEST(CollisionResolutionTest, ObliqueHitWithSpinAndThrow) {
     SCOPED_TRACE(row.name);
     const Material m{0.9f, 0.0f, 0.2f, true};
     auto b1 = Ball({0, 0, 0}, 0.5f, 1, {1, 0, 0}, {2, -3, 1}, m);
-    auto b2 = Ball({0.6f, 0, 0.8f}, 0.5f, 1, {}, {0, 1, 0}, m);
+    auto b2 = Ball({0.6f, 0, 0.8f}, row.radius2, row.mass2, {}, {0, 1, 0}, m);
     Collision c = Record(*b1, *b2, {3, 0, 4});  // n = (3, 0, 4) / 5
     row.resolve(c);
     ExpectBits(c.body1.motionResolution.velocity, row.v1, "v1");
@@ -263,6 +272,20 @@ TEST(CollisionResolutionTest, VersionOneReadsTheRecordVersionZeroAndFourTheBodie
   EXPECT_NE(fromRecord.body1.motionResolution.velocity, fromBodies.body1.motionResolution.velocity);
   // The oblique expectation of version 1 holds for the record's motion.
   ExpectBits(fromRecord.body2.motionResolution.velocity, {0x1.f7cedcp-3f, 0, 0x1.0e5606p-1f}, "v2");
+}
+
+TEST(CollisionResolutionTest, BallStrikingAStaticBodyOneReboundsAndKeepsItsTangentialSpeed) {
+  for (const Version& v : kVersions) {
+    SCOPED_TRACE(v.name);
+    auto post = Ball({0, 0, 0}, 0.5f, 1, {}, {}, {0.5f});
+    post->type = PhysicsBodyType::StaticBody;
+    auto ball = Ball({1, 0, 0}, 0.5f, 1, {-1, 0, 0.5f}, {}, {0.7f});
+    Collision c = Record(*post, *ball, {0.5f, 0, 0});
+    v.resolve(c);
+    // -e * un2 along n = (1, 0, 0), e = 0.5 (equal priorities: the partner's), and ut2 = 0.5 along t.
+    ExpectBits(c.body2.motionResolution.velocity, {0.5f, 0.0f, 0.5f}, "v2");
+    EXPECT_EQ(c.body1.transformResolution.position, (Vector3{0, 0, 0}));
+  }
 }
 
 TEST(CollisionResolutionTest, TwoStaticBodiesOnlyTakeTheirTransforms) {
