@@ -5,7 +5,6 @@
 
 #include "engine/base/debug.h"
 #include "physics/collision_detection.h"
-#include "physics/collision_resolution.h"
 #include "physics/math/number_text.h"
 
 namespace VQPhysics {
@@ -32,18 +31,6 @@ bool InGroup(const VQBetterList<Collision>& group, const PhysicsBody* body) {
     if (entries[i].body1.body == body || entries[i].body2.body == body) return true;
   }
   return false;
-}
-
-// The record's resolver by version, then both sides take their resolution (the dispatch of
-// Collision::ResolveCollisionAndApply; the world has already refused the other versions).
-void ResolveAndApply(Collision& col) {
-  if (col.resolverVersion == 1) {
-    CollisionResolution::ResolveCollision5(col);
-  } else {
-    CollisionResolution::ResolveCollision3(col);
-  }
-  col.body1.ApplyResolution();
-  col.body2.ApplyResolution();
 }
 
 }  // namespace
@@ -283,7 +270,7 @@ void PhysicsWorld::ResolveCollision(Collision& col) {
                               " selects no resolver; the collision is left unresolved");
     return;
   }
-  if (anyDynamic) ResolveAndApply(col);
+  if (anyDynamic) col.ResolveCollisionAndApply();
   if (onAfterCollision.HasCallbacks()) onAfterCollision.Raise(col);
 }
 
