@@ -23,7 +23,7 @@ using engine::Vector3;
 
 namespace {
 
-// Squared length below which a move counts as no move (the float nearest 1e-10 from below).
+// Squared length below which a move counts as no move: the float just below 1e-10f.
 constexpr float kMinSqrMove = 9.99999944e-11f;
 
 float Lesser(float a, float b) {
@@ -38,7 +38,8 @@ Vector3 OnTable(Vector3 v) {
   return {v.x, 0.0f, v.z};
 }
 
-// Point of `shape` offset by `offset` in the frame of `transform`, on the table plane.
+// The local point `offset` of a body placed by `transform`, taken on the table plane as a whole,
+// so that neither the body's height nor a height in the offset takes part.
 Vector3 PlacedOnTable(const Transform& transform, Vector3 offset) {
   Vector3 rotated = transform.rotation * offset;
   return OnTable(transform.position + rotated);
