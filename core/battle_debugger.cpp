@@ -1,0 +1,17 @@
+#include "core/battle_debugger.h"
+
+#include "core/debugger.h"
+
+namespace core {
+
+void BattleDebugger::Log(std::string_view log) {
+  Debugger::Log(log);
+}
+void BattleDebugger::LogError(std::string_view error) {
+  Debugger::LogError(error);
+}
+void BattleDebugger::LogWarning(std::string_view warn) {
+  Debugger::LogWarning(warn);
+}
+
+}  // namespace core
