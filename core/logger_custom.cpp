@@ -179,16 +179,22 @@ std::shared_ptr<const LoggerCustom::LoggerList> LoggerCustom::Loggers() {
 void LoggerCustom::Hook(std::string_view condition, std::string_view stackTrace, engine::LogType type) {
   if (type != engine::LogType::Exception || !GlobalConfig::LogEnabled) return;
   const auto list = Snapshot();
+  std::string received;
   try {
-    const std::string received = "Exception Received: " + std::string(condition);
-    const FormatArg args[] = {FormatArg(received), FormatArg(stackTrace)};
-    for (const auto& logger : *list) {
-      // An absent entry ends the pass here, as any failure does.
-      if (!logger) break;
-      logger->LogFormat(engine::LogType::Error, nullptr, "{0}\r\nstackTrace:\r\n{1}", args);
-    }
+    received = "Exception Received: ";
+    received += condition;
   } catch (...) {
-    // The hook runs inside the engine's log call: a failure here is swallowed and ends the pass.
+    return;  // out of memory inside the engine's log call: nothing sensible to write
+  }
+  const FormatArg args[] = {FormatArg(received), FormatArg(stackTrace)};
+  for (const auto& logger : *list) {
+    if (!logger) continue;
+    // The hook runs inside the engine's log call: a sink's failure is swallowed, and the other
+    // sinks still get the line.
+    try {
+      logger->LogFormat(engine::LogType::Error, nullptr, "{0}\r\nstackTrace:\r\n{1}", args);
+    } catch (...) {
+    }
   }
 }
 

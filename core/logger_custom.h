@@ -1,5 +1,6 @@
 // The logging fan-out: the ordered list of sinks, built from the configuration by Init, and the
-// hook on the engine's threaded log event that writes every engine exception to every sink. The
+// hook on the engine's threaded log event that writes every engine exception to every sink (a sink
+// that fails there, or an absent entry, is passed over: the others still get the line). The
 // list is published whole (copy on write): a reader on any thread walks the list as it was when
 // it started and keeps the sinks of that list alive until it is done, so a dropped sink is closed
 // only once nothing can still write to it. No lock is held while a sink runs. Static, whole run.

@@ -152,6 +152,23 @@ engine::Transform* Singletons::SingletonContainerTransform() {
   return S().container;
 }
 
+void Singletons::InitializeInstance(ISingleton& self, SingletonType::Kind kind, bool& hasInit,
+                                    const std::function<void()>& onInit) {
+  const SingletonType& own = SingletonType::OfDynamic(typeid(self), kind);
+  // An entry without a live instance (registered as null, or its component destroyed) is taken over:
+  // the next Get would otherwise make yet another instance that declines the entry again.
+  if (!hasInit && !HasInstance(own)) {
+    hasInit = true;
+    RegisterSingleton(own, &self);
+    onInit();
+  }
+  if (HasInstance(own) && Get(own) != &self) {
+    ReportError(Format(kind == SingletonType::Kind::Component ? ComponentSingleton::MULTIPLE_SINGLETON_ERROR
+                                                              : Singleton::MULTIPLE_SINGLETON_ERROR,
+                       own.shortName));
+  }
+}
+
 void Singletons::Forget(const ISingleton* instance) {
   for (auto& [id, registered] : S().singletons)
     if (registered == instance) registered = nullptr;

@@ -135,7 +135,22 @@ TEST_F(FanOut, InitAgainSubscribesOnceAndClosesTheDroppedSinks) {
   EXPECT_EQ(File("one.log"), Header(0));
 }
 
-TEST_F(FanOut, AbsentEntriesAreSkippedByLinesButEndTheHooksPass) {
+namespace {
+// A sink whose every operation fails, as one on a vanished device would.
+struct FailingSink : core::ILogger {
+  void LogException(const std::exception&, core::LogContext) override { Fail(); }
+  void LogMessage(LogType, std::string_view) override { Fail(); }
+  void LogFormat(LogType, core::LogContext, std::string_view, core::FormatArgs) override { Fail(); }
+  LoggerType GetLoggerType() const override { return LoggerType::CONSOLE_LOGGER; }
+  std::string ReportToServer() override { return {}; }
+  void CloseLogger() override { Fail(); }
+  void ReOpenLogger() override { Fail(); }
+  void Close() override { Fail(); }
+  [[noreturn]] static void Fail() { throw std::runtime_error("sink failed"); }
+};
+}  // namespace
+
+TEST_F(FanOut, AbsentEntriesAndFailingSinksDoNotKeepTheHooksLineFromTheOthers) {
   LoggerCustom::Init(std::span<const LogConfig>());
   LoggerCustom::AppendLogger(nullptr);
   LoggerCustom::AppendLogger(std::make_shared<FileLogger>("after.log", LogLevel::Info, false, "k"));
@@ -143,8 +158,16 @@ TEST_F(FanOut, AbsentEntriesAreSkippedByLinesButEndTheHooksPass) {
   LoggerCustom::Close();
   LoggerCustom::ReOpenLogger();
   EXPECT_EQ(LoggerCustom::ReportLogToServer(1), "\n" + Header(0) + core_test::kPrefix + "reached\n");
-  engine::Debug::LogException("never", "");
-  EXPECT_EQ(File("after.log"), Header(0) + core_test::kPrefix + "reached\n");
+  LoggerCustom::AppendLogger(std::make_shared<FailingSink>());
+  LoggerCustom::AppendLogger(std::make_shared<FileLogger>("last.log", LogLevel::Info, false, "k2"));
+  engine::Debug::LogException("every sink", "");
+  const std::string line =
+      std::string(core_test::kPrefix) + "[Error]Exception Received: every sink\r\nstackTrace:\r\n\n";
+  EXPECT_EQ(File("after.log"), Header(0) + core_test::kPrefix + "reached\n" + line);
+  EXPECT_EQ(File("last.log"), Header(0) + line);
+  // Outside the hook a sink's failure reaches the caller and ends the pass.
+  EXPECT_THROW(LoggerCustom::LogWarning("stops"), std::runtime_error);
+  EXPECT_EQ(File("last.log"), Header(0) + line);
 }
 
 TEST_F(FanOut, EngineSinkPassesLinesToTheEngineLogAndExceptionsComeBackThroughTheHook) {
