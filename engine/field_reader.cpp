@@ -66,30 +66,6 @@ void FieldReader::Finish() {
   }
 }
 
-bool FieldReader::ReadInteger(const nlohmann::json& j, const std::string& at, std::int64_t lo,
-                              std::int64_t hi, std::int64_t& out) {
-  std::int64_t v = 0;
-  if (j.is_number_unsigned()) {
-    std::uint64_t u = j.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(hi)) {
-      context_->AddError(at, "integer out of range");
-      return false;
-    }
-    v = static_cast<std::int64_t>(u);
-  } else if (j.is_number_integer()) {
-    v = j.get<std::int64_t>();
-  } else {
-    context_->AddError(at, std::string("expected an integer, got ") + field_detail::KindName(j));
-    return false;
-  }
-  if (v < lo || v > hi) {
-    context_->AddError(at, "integer out of range");
-    return false;
-  }
-  out = v;
-  return true;
-}
-
 void FieldReader::AddReference(std::string_view name, std::function<std::string(GameObject*)> assign) {
   const nlohmann::json* j = Take(name);
   if (j == nullptr) return;
@@ -149,8 +125,10 @@ void Expected(FieldLoadContext& c, const std::string& at, const char* what, cons
   c.AddError(at, std::string("expected ") + what + ", got " + KindName(j));
 }
 
-bool ReadInt64(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::int64_t lo,
-               std::int64_t hi, std::int64_t& out) {
+}  // namespace
+
+bool ReadInteger(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::int64_t lo,
+                 std::int64_t hi, std::int64_t& out) {
   std::int64_t v = 0;
   if (j.is_number_unsigned()) {
     std::uint64_t u = j.get<std::uint64_t>();
@@ -172,6 +150,8 @@ bool ReadInt64(const nlohmann::json& j, const std::string& at, FieldLoadContext&
   out = v;
   return true;
 }
+
+namespace {
 
 // Reads a fixed-length array of floats.
 bool ReadFloats(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::size_t n,
@@ -198,16 +178,16 @@ void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, b
 
 void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::int32_t& out) {
   std::int64_t v = 0;
-  if (ReadInt64(j, at, c, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                v)) {
+  if (ReadInteger(j, at, c, std::numeric_limits<std::int32_t>::min(),
+                  std::numeric_limits<std::int32_t>::max(), v)) {
     out = static_cast<std::int32_t>(v);
   }
 }
 
 void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::int64_t& out) {
   std::int64_t v = 0;
-  if (ReadInt64(j, at, c, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                v)) {
+  if (ReadInteger(j, at, c, std::numeric_limits<std::int64_t>::min(),
+                  std::numeric_limits<std::int64_t>::max(), v)) {
     out = v;
   }
 }

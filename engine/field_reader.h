@@ -51,6 +51,12 @@ struct FieldLoadContext {
 };
 
 class FieldReader;
+struct FieldLoadContext;
+
+namespace field_detail {
+bool ReadInteger(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::int64_t lo,
+                 std::int64_t hi, std::int64_t& out);
+}  // namespace field_detail
 
 template <class T>
 concept ReadableRecord = requires(FieldReader& r, T& t) {
@@ -106,8 +112,9 @@ class FieldReader {
     }
     using U = std::underlying_type_t<E>;
     std::int64_t n = 0;
-    if (!ReadInteger(*j, at, static_cast<std::int64_t>(std::numeric_limits<U>::min()),
-                     static_cast<std::int64_t>(std::numeric_limits<U>::max()), n)) {
+    if (!field_detail::ReadInteger(*j, at, *context_,
+                                   static_cast<std::int64_t>(std::numeric_limits<U>::min()),
+                                   static_cast<std::int64_t>(std::numeric_limits<U>::max()), n)) {
       return;
     }
     value = static_cast<E>(static_cast<U>(n));
@@ -148,8 +155,6 @@ class FieldReader {
  private:
   const nlohmann::json* Take(std::string_view name);
   std::string Child(std::string_view name) const;
-  bool ReadInteger(const nlohmann::json& j, const std::string& at, std::int64_t lo, std::int64_t hi,
-                   std::int64_t& out);
   void AddReference(std::string_view name, std::function<std::string(GameObject*)> assign);
   template <class C>
   static C* FindComponentOn(GameObject& go);
@@ -183,6 +188,9 @@ void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, V
 void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, Vector3& out);
 void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, Quaternion& out);
 void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, Bounds& out);
+// An integer within [lo, hi]; false (with the error recorded) otherwise.
+bool ReadInteger(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, std::int64_t lo,
+                 std::int64_t hi, std::int64_t& out);
 // "a number", "a string", ... for messages.
 const char* KindName(const nlohmann::json& j);
 }  // namespace field_detail

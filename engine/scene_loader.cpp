@@ -6,6 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/field_reader.h"
+#include "engine/frame_driver.h"
 #include "engine/game_object.h"
 #include "engine/scene_tree.h"
 
@@ -200,9 +201,12 @@ bool BuildScene(const nlohmann::json& doc, const std::string& file,
   return SceneLoader::BuildObjects(*objects, file, "/objects", roots, error);
 }
 
-SceneLoadResult Apply(std::vector<std::unique_ptr<GameObject>> roots, std::string name, bool additive) {
+SceneLoadResult Apply(std::vector<std::unique_ptr<GameObject>> roots, std::string name, bool additive,
+                      bool mayDefer = true) {
   SceneLoadResult result;
-  if (SceneTree::InPass()) {
+  // During a frame (a hook, a routine, a delayed call, a dispatched action) the old objects may
+  // still be in use by the caller: the swap waits for the end of the frame.
+  if (mayDefer && (SceneTree::InPass() || FrameDriver::inFrame())) {
     PendingLoad& p = M().pending;
     p.active = true;
     p.additive = additive;
@@ -320,7 +324,7 @@ void SceneManager::ProcessPendingLoad() {
   if (!p.active || SceneTree::InPass()) return;
   PendingLoad load = std::move(p);
   p = PendingLoad{};
-  Apply(std::move(load.roots), std::move(load.name), load.additive);
+  Apply(std::move(load.roots), std::move(load.name), load.additive, false);
 }
 
 void SceneManager::ResetForTests() {

@@ -43,8 +43,10 @@ struct SceneLoader {
 
 struct SceneManager {
   // Replaces the loaded scene: every object not kept by DontDestroyOnLoad is destroyed (OnDisable,
-  // OnDestroy), then the file's objects are attached. Called during a frame, the file is read and
-  // checked at once but the swap happens at the end of the frame. A bad file changes nothing.
+  // OnDestroy), then the file's objects are attached. Called during a frame (from a hook, a routine,
+  // a delayed call, a dispatched action) or from a lifecycle hook outside frames, the file is read
+  // and checked at once but the swap happens at the end of the (next) frame. A bad file changes
+  // nothing.
   static SceneLoadResult LoadScene(const std::string& path);
   // The same from text; `fileLabel` names it in errors.
   static SceneLoadResult LoadSceneFromText(const std::string& text, const std::string& fileLabel);

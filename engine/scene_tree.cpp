@@ -153,6 +153,8 @@ GameObject& SceneTree::Attach(std::unique_ptr<GameObject> object, Transform* par
 
 void SceneTree::Reconcile(Component& c) {
   if (c.tornDown_ || c.destroyPending_) return;
+  // Hooks run inside a pass scope, so nothing they ask for frees objects before the frame ends.
+  PassScope scope;
   GameObject& go = *c.gameObject_;
   if (go.destroyPending_) return;
   if (go.activeInHierarchy_ && !c.awoken_) {
