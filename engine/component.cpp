@@ -1,5 +1,7 @@
 #include "engine/component.h"
 
+#include <stdexcept>
+
 #include "engine/game_object.h"
 #include "engine/scene_tree.h"
 
@@ -7,17 +9,21 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::ThrowDetached() {
+  throw std::logic_error("the component is not on an object");
+}
+
 Transform& Component::transform() const {
-  return gameObject_->transform();
+  return gameObject().transform();
 }
 const std::string& Component::name() const {
-  return gameObject_->name();
+  return gameObject().name();
 }
 const std::string& Component::tag() const {
-  return gameObject_->tag();
+  return gameObject().tag();
 }
 bool Component::CompareTag(const std::string& tag) const {
-  return gameObject_->CompareTag(tag);
+  return gameObject().CompareTag(tag);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -41,7 +41,11 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  GameObject& gameObject() const { return *gameObject_; }
+  // The owning object; a component not yet added to one throws std::logic_error.
+  GameObject& gameObject() const {
+    if (gameObject_ == nullptr) ThrowDetached();
+    return *gameObject_;
+  }
   Transform& transform() const;
   const std::string& name() const;
   const std::string& tag() const;
@@ -93,6 +97,8 @@ class Component {
   virtual void OnDrawGizmos() {}
 
  private:
+  [[noreturn]] static void ThrowDetached();
+
   friend class GameObject;
   friend struct ComponentAccess;
   friend class SceneTree;

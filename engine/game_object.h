@@ -165,15 +165,15 @@ T* FindObjectOfType(bool includeInactive = false) {
 
 template <class T>
 T* Component::GetComponent() const {
-  return gameObject_->GetComponent<T>();
+  return gameObject().GetComponent<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-  return gameObject_->GetComponentInChildren<T>(includeInactive);
+  return gameObject().GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
-  return gameObject_->GetComponentInParent<T>(includeInactive);
+  return gameObject().GetComponentInParent<T>(includeInactive);
 }
 
 }  // namespace engine

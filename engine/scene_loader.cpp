@@ -102,11 +102,13 @@ struct Builder {
       return;
     }
     const std::string& type = typeIt->get_ref<const std::string&>();
-    std::unique_ptr<Component> c = ComponentRegistry::Create(type);
-    if (!c) {
+    std::unique_ptr<Component> made = ComponentRegistry::Create(type);
+    if (!made) {
       ctx.AddError(at + "/type", "unknown component type \"" + type + "\"");
       return;
     }
+    // On its (detached) object before its fields are read, so ReadFields may look at the object.
+    Component* c = &go.AddComponent(std::move(made));
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       if (key == "type") continue;
@@ -131,7 +133,6 @@ struct Builder {
         ctx.AddError(at + "/" + key, "unknown member \"" + key + "\"");
       }
     }
-    go.AddComponent(std::move(c));
   }
 };
 
