@@ -320,6 +320,7 @@ TEST(PhysicsWorldEventsTest, SteppingFromACallbackIsATypedError) {
   w.Ball({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f});
   w.Ball({2.0f, 0.0f, 0.0f});
   int refused = 0;
+  VQPhysics::EnumStepSequence window = w.world.EnumStep(1.0f, 0.1f, 0.0f);
   w.world.onCollision.Add([&](Collision&) {
     auto attempt = [&](auto&& call) {
       try {
@@ -332,9 +333,10 @@ TEST(PhysicsWorldEventsTest, SteppingFromACallbackIsATypedError) {
     attempt([&] { w.world.StepInternal(0.1f, 0.0f); });
     attempt([&] { w.world.Step(1.0f, 0.1f, 0.0f); });
     attempt([&] { w.world.EnumStep(1.0f, 0.1f, 0.0f); });
+    attempt([&] { window.MoveNext(); });
   });
   w.world.Step(1.0f);
-  EXPECT_EQ(refused, 4);
+  EXPECT_EQ(refused, 5);
 
   // Uncaught, the error leaves the outer step; the world is usable afterwards.
   SmallWorld v;
