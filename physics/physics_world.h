@@ -15,6 +15,9 @@
 //    step that is not a positive finite number, or whose step no longer reduces the time left, is
 //    refused with one engine warning.
 //  - Cluster resolution runs at most kMaxForceResolutionSteps sub-steps.
+// A time-of-impact sub-step never exceeds the time left (bodies that already overlap report times
+// of impact above 1). During a step the world's lists are in use: a callback that steps the same
+// world gets PhysicsWorldBusyError, and its registry changes are applied when the step ends.
 #pragma once
 
 #include <cstdint>
