@@ -4,6 +4,15 @@
 
 namespace core {
 
+void BattleDebugger::Log(const char* log) {
+  Debugger::Log(log);
+}
+void BattleDebugger::LogError(const char* error) {
+  Debugger::LogError(error);
+}
+void BattleDebugger::LogWarning(const char* warn) {
+  Debugger::LogWarning(warn);
+}
 void BattleDebugger::Log(std::string_view log) {
   Debugger::Log(log);
 }

@@ -13,6 +13,10 @@ class BattleDebugger {
   static inline std::atomic<bool> LogEnabled{false};
   static inline std::atomic<std::int32_t> MainLogLevel{1};
 
+  // A null text logs as the empty text.
+  static void Log(const char* log);
+  static void LogError(const char* error);
+  static void LogWarning(const char* warn);
   static void Log(std::string_view log);
   static void LogError(std::string_view error);
   static void LogWarning(std::string_view warn);

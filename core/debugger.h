@@ -32,6 +32,12 @@ class Debugger {
   static void Log(std::string_view message, LogContext obj = nullptr);
   static void LogWarning(std::string_view message, LogContext obj = nullptr);
   static void LogError(std::string_view message, LogContext obj = nullptr);
+  // A null text logs as the empty text.
+  static void Log(const char* message, LogContext obj = nullptr) { Log(NullAsEmpty(message), obj); }
+  static void LogWarning(const char* message, LogContext obj = nullptr) {
+    LogWarning(NullAsEmpty(message), obj);
+  }
+  static void LogError(const char* message, LogContext obj = nullptr) { LogError(NullAsEmpty(message), obj); }
   // Any other message object is logged as its text form ("{0}").
   template <typename T>
   requires(!std::convertible_to<const T&, std::string_view>) static void Log(const T& message,
@@ -82,6 +88,7 @@ class Debugger {
   static void ResetForTests();
 
  private:
+  static std::string_view NullAsEmpty(const char* s) { return s ? std::string_view(s) : std::string_view(); }
   // Strictly above `threshold`.
   static bool Passes(std::int32_t threshold) { return LogEnabled && MainLogLevel > threshold; }
 

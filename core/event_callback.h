@@ -51,6 +51,22 @@ using PayloadOf = std::conditional_t<std::is_same_v<std::remove_cvref_t<T>, std:
                                      std::string, std::decay_t<T>>;
 }  // namespace detail
 
+// An event name: any text, compared exactly. A null C string is refused at the call (the name is
+// absent), never read.
+class EventName {
+ public:
+  EventName(const char* name) : name_(name ? std::string_view(name) : std::string_view()) {
+    if (name == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'eventName')");
+  }
+  EventName(std::string_view name) : name_(name) {}
+  EventName(const std::string& name) : name_(name) {}
+  operator std::string_view() const { return name_; }
+  std::string_view view() const { return name_; }
+
+ private:
+  std::string_view name_;
+};
+
 // Two callbacks are equal when they call the same function (a free function, a member function, or
 // one lambda expression) on the same target object.
 struct CallbackIdentity {

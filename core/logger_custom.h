@@ -41,6 +41,10 @@ class LoggerCustom {
   static void Log(std::string_view log, LogContext obj = nullptr);
   static void LogWarning(std::string_view log, LogContext obj = nullptr);
   static void LogError(std::string_view log, LogContext obj = nullptr);
+  // A null text logs as the empty text.
+  static void Log(const char* log, LogContext obj = nullptr) { Log(NullAsEmpty(log), obj); }
+  static void LogWarning(const char* log, LogContext obj = nullptr) { LogWarning(NullAsEmpty(log), obj); }
+  static void LogError(const char* log, LogContext obj = nullptr) { LogError(NullAsEmpty(log), obj); }
   static void LogException(const std::exception& exception, LogContext context = nullptr);
   // Sinks receive LogMessage(logType, type name + formatted text), e.g. "Warning" + "1-2".
   static void LogFormat(engine::LogType logType, LogContext context, std::string_view format,
@@ -81,6 +85,7 @@ class LoggerCustom {
   static void ResetForTests();
 
  private:
+  static std::string_view NullAsEmpty(const char* s) { return s ? std::string_view(s) : std::string_view(); }
   static void Hook(std::string_view condition, std::string_view stackTrace, engine::LogType type);
 };
 

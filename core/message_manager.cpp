@@ -60,7 +60,7 @@ bool PublishAndRemove(std::size_t index) {
 void MessageManager::AddHandler(std::string_view eventName, EventHandler handler) {
   State& s = S();
   auto sub = std::make_shared<Subscription>(Subscription{std::move(handler)});
-  auto it = s.events.find(eventName);
+  auto it = s.events.find(std::string_view(eventName));
   if (it != s.events.end()) {
     auto next = std::make_shared<HandlerList>(*it->second);
     next->push_back(std::move(sub));
@@ -71,7 +71,7 @@ void MessageManager::AddHandler(std::string_view eventName, EventHandler handler
   }
 }
 
-void MessageManager::AddEvent(std::string_view eventName, const Action<>& callback) {
+void MessageManager::AddEvent(EventName eventName, const Action<>& callback) {
   AddHandler(eventName, callback.ToHandler());
 }
 
@@ -85,13 +85,13 @@ void MessageManager::AddHandlerCatching(std::string_view eventName, EventHandler
   }
 }
 
-void MessageManager::RemoveEvent(std::string_view eventName, const Action<>& callback) {
+void MessageManager::RemoveEvent(EventName eventName, const Action<>& callback) {
   RemoveHandler(eventName, callback.identity());
 }
 
 void MessageManager::RemoveHandler(std::string_view eventName, const CallbackIdentity& id) {
   State& s = S();
-  auto it = s.events.find(eventName);
+  auto it = s.events.find(std::string_view(eventName));
   if (it == s.events.end()) return;
   const HandlerList& list = *it->second;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -117,13 +117,13 @@ void MessageManager::RemoveAllEvents() {
   s.events.clear();
 }
 
-bool MessageManager::DispatchEvent(std::string_view eventName) {
+bool MessageManager::DispatchEvent(EventName eventName) {
   return Publish(eventName, EventPayload());
 }
 
-bool MessageManager::Publish(std::string_view eventName, const EventPayload& payload) {
+bool MessageManager::Publish(EventName eventName, const EventPayload& payload) {
   State& s = S();
-  auto it = s.events.find(eventName);
+  auto it = s.events.find(std::string_view(eventName));
   if (it == s.events.end()) return false;
   // Holding the snapshot keeps every handler of it alive even when a handler unsubscribes itself.
   const std::shared_ptr<const HandlerList> snapshot = it->second;
@@ -135,11 +135,11 @@ bool MessageManager::Publish(std::string_view eventName, const EventPayload& pay
   return true;
 }
 
-void MessageManager::PushQueue(std::string_view name) {
+void MessageManager::PushQueue(EventName name) {
   PushPayload(name, EventPayload());
 }
 
-void MessageManager::PushPayload(std::string_view name, EventPayload payload) {
+void MessageManager::PushPayload(EventName name, EventPayload payload) {
   State& s = S();
   s.queue.push_back(QueueEntry{s.nextId++, std::string(name), std::move(payload)});
 }
@@ -150,10 +150,10 @@ bool MessageManager::PopQueue() {
   return PublishAndRemove(s.queue.size() - 1);
 }
 
-bool MessageManager::PopQueue(std::string_view name) {
+bool MessageManager::PopQueue(EventName name) {
   State& s = S();
   for (std::size_t i = 0; i < s.queue.size(); ++i)
-    if (s.queue[i].name == name) return PublishAndRemove(i);
+    if (s.queue[i].name == name.view()) return PublishAndRemove(i);
   return false;
 }
 
@@ -167,9 +167,9 @@ void MessageManager::Clear() {
   S().queue.clear();
 }
 
-std::size_t MessageManager::HandlerCount(std::string_view eventName) {
+std::size_t MessageManager::HandlerCount(EventName eventName) {
   State& s = S();
-  auto it = s.events.find(eventName);
+  auto it = s.events.find(std::string_view(eventName));
   return it == s.events.end() ? 0 : it->second->size();
 }
 

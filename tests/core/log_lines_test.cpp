@@ -39,6 +39,7 @@ TEST_F(LogLines, DefaultConfigurationWritesTheLaunchersLinesExactly) {
   Debugger::LogFormat("refused {0}", 1);
   Debugger::LogWarningFormat("{0}/{1} {2:F2}MB", 3, 10, 1.5f);
   Debugger::LogException(std::runtime_error("only the message"));
+  Debugger::LogError(static_cast<const char*>(nullptr));  // a null text logs as the empty text
   LoggerCustom::LogFormat(LogType::Warning, nullptr, "{0}-{1}", 1, 2);
   LoggerCustom::LogException(std::logic_error("boom"));
   engine::Debug::LogException("NullReferenceException: x", "at Game.Update ()");
@@ -49,7 +50,8 @@ TEST_F(LogLines, DefaultConfigurationWritesTheLaunchersLinesExactly) {
   const std::string p = kPrefix;
   EXPECT_EQ(File(),
             Header(0) + p + "warn: 100%\n" + p + "LoadDllLoadDllLoadDllLoadDll\n" + p + "3/10 1.50MB\n" + p +
-                "only the message\n" + p + "Warning1-2\n" + p + "[Exception]std::logic_error: boom\n" + p +
+                "only the message\n" + p + "\n" + p + "Warning1-2\n" + p +
+                "[Exception]std::logic_error: boom\n" + p +
                 "[Error]Exception Received: NullReferenceException: x\r\nstackTrace:\r\nat Game.Update ()\n" +
                 "not playing\n" + "[Error]Exception Received: late\r\nstackTrace:\r\ntrace\n");
 }

@@ -298,3 +298,18 @@ TEST_F(Bus, AFailedPopLeavesTheEntryAndTheFlag) {
   EXPECT_EQ(MessageManager::QueueCount(), 2u);
   EXPECT_FALSE(MessageManager::IsPause());
 }
+
+TEST_F(Bus, AnAbsentNameIsAnArgumentFailureOfEveryNamedOperation) {
+  const char* absent = nullptr;
+  EXPECT_THROW(MessageManager::AddEvent(absent, Action<>(&FreeHandler)), std::invalid_argument);
+  EXPECT_THROW(MessageManager::AddEvent<int>(absent, Action<int>(&kA, [](int) {})), std::invalid_argument);
+  EXPECT_THROW(MessageManager::RemoveEvent(absent, Action<>(&FreeHandler)), std::invalid_argument);
+  EXPECT_THROW(MessageManager::DispatchEvent(absent), std::invalid_argument);
+  EXPECT_THROW(MessageManager::DispatchEvent(absent, 1), std::invalid_argument);
+  EXPECT_THROW(MessageManager::PushQueue(absent), std::invalid_argument);
+  EXPECT_THROW(MessageManager::PopQueue(absent), std::invalid_argument);
+  EXPECT_EQ(MessageManager::QueueCount(), 0u);
+  // The empty name is a name like any other.
+  MessageManager::AddEvent("", Action<>(&FreeHandler));
+  EXPECT_TRUE(MessageManager::DispatchEvent(""));
+}
