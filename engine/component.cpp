@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/component_registry.h"
 #include "engine/game_object.h"
 #include "engine/scene_tree.h"
 
@@ -42,5 +43,9 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::ReadFields(FieldReader&) {}
+
+std::unique_ptr<Component> Component::Clone() const {
+  return ComponentRegistry::CloneOf(*this);
+}
 
 }  // namespace engine

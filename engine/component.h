@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -38,7 +39,6 @@ class Component {
  public:
   Component() = default;
   virtual ~Component();
-  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   // The owning object; a component not yet added to one throws std::logic_error.
@@ -79,11 +79,19 @@ class Component {
   DelayedCallId Invoke(std::function<void()> action, float delaySeconds);
   void CancelInvoke();
 
+  // A new component with the same settings, not on any object, for Instantiate of a live object.
+  // The default copies through the copy constructor of a type registered with ComponentRegistry
+  // (copyable types only) and gives null otherwise; a type may override it.
+  virtual std::unique_ptr<Component> Clone() const;
+
   // Scene-file fields: called once, before Awake, with the component's "fields" object of a scene or
   // template file. The default reads nothing (so any field given is an error).
   virtual void ReadFields(FieldReader& reader);
 
  protected:
+  // A copy carries the enabled switch and nothing of the engine's state (object, hooks run).
+  Component(const Component& other) : enabled_(other.enabled_) {}
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}

@@ -16,7 +16,28 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Types() {
   return *types;
 }
 
+std::map<std::type_index, ComponentRegistry::Cloner>& Cloners() {
+  static auto* cloners = [] {
+    auto* m = new std::map<std::type_index, ComponentRegistry::Cloner>;
+    (*m)[typeid(MeshRenderer)] = [](const Component& c) {
+      return std::unique_ptr<Component>(new MeshRenderer(dynamic_cast<const MeshRenderer&>(c)));
+    };
+    return m;
+  }();
+  return *cloners;
+}
+
 }  // namespace
+
+void ComponentRegistry::RegisterCloner(std::type_index type, Cloner cloner) {
+  Cloners()[type] = std::move(cloner);
+}
+
+std::unique_ptr<Component> ComponentRegistry::CloneOf(const Component& component) {
+  auto it = Cloners().find(typeid(component));
+  if (it == Cloners().end() || !it->second) return nullptr;
+  return it->second(component);
+}
 
 void ComponentRegistry::Register(std::string typeName, Factory factory) {
   Types()[std::move(typeName)] = std::move(factory);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/base/debug.h"
 #include "engine/coroutine.h"
@@ -167,6 +168,42 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     });
   }
   return const_cast<GameObject*>(found);
+}
+
+namespace {
+
+void CopyInto(const GameObject& from, GameObject& to) {
+  to.SetTag(from.tag());
+  to.SetActive(from.activeSelf());
+  const Transform& ft = from.transform();
+  Transform& tt = to.transform();
+  tt.SetLocalPosition(ft.localPosition());
+  tt.SetLocalRotation(ft.localRotation());
+  tt.SetLocalScale(ft.localScale());
+  for (std::size_t i = 1; i < from.componentCount(); ++i) {
+    const Component& c = from.componentAt(i);
+    if (c.destroyed()) continue;
+    std::unique_ptr<Component> copy = c.Clone();
+    if (!copy) {
+      Debug::LogError("Instantiate: a component of " + from.name() + " (" + typeid(c).name() +
+                      ") cannot be copied and is left out");
+      continue;
+    }
+    to.AddComponent(std::move(copy));
+  }
+  for (std::size_t i = 0; i < from.childCount(); ++i) {
+    const GameObject& k = from.child(i);
+    if (k.destroyed()) continue;
+    CopyInto(k, to.CreateChild(k.name()));
+  }
+}
+
+}  // namespace
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+  std::unique_ptr<GameObject> copy = GameObject::CreateDetached(original.name() + "(Clone)");
+  CopyInto(original, *copy);
+  return SceneTree::Attach(std::move(copy), parent);
 }
 
 void Destroy(GameObject& object) {

@@ -146,6 +146,14 @@ class GameObject {
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+// A copy of a live object with its subtree in the loaded scene (a root, or the last child of
+// `parent`), named after the original with "(Clone)" appended: names, tags, own active flags,
+// local placements and every component through Component::Clone, in order; then Awake and OnEnable
+// over the copy in tree order. A component that cannot be cloned is left out with an engine error
+// line. References held in component fields are copied as they are (they keep pointing at the
+// original's objects).
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+
 // Marks the object (with its subtree) destroyed now and tears it down at the end of the frame.
 void Destroy(GameObject& object);
 // The same for one component; destroying a Transform is refused with an engine error line.

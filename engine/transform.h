@@ -17,6 +17,7 @@ namespace engine {
 class Transform final : public Component {
  public:
   Transform() = default;
+  Transform(const Transform&) = delete;
 
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) { localPosition_ = p; }

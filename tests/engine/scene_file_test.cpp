@@ -307,4 +307,45 @@ TEST_F(SceneFileTest, TemplatesAreCheckedOnceAndInstantiatedAsClones) {
   EXPECT_EQ(GameObject::Find("PatchWindow(Clone)"), &a);
 }
 
+TEST_F(SceneFileTest, LiveObjectsAreCopiedWithTheirSubtreeAndCopyableComponents) {
+  // A hidden message box under a window, copied next to itself as a box pool does.
+  struct Unique : engine::Component {
+    std::unique_ptr<int> owned;  // not copyable: no cloner
+  };
+  GameObject& window = GameObject::Create("UIWindow");
+  GameObject& box = GameObject::Create("MessgeBox", &window.transform());
+  box.SetTag("Box");
+  box.transform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+  auto& f = box.AddComponent<Fields>();
+  f.label = "box";
+  f.rate = 2.5f;
+  f.SetEnabled(false);
+  box.AddComponent<Unique>();
+  GameObject& content = GameObject::Create("txt_content", &box.transform());
+  content.AddComponent<Fields>().label = "content";
+  box.SetActive(false);
+  calls_.clear();
+
+  GameObject& copy = engine::Instantiate(box, &window.transform());
+  EXPECT_EQ(copy.name(), "MessgeBox(Clone)");
+  EXPECT_EQ(copy.tag(), "Box");
+  EXPECT_FALSE(copy.activeSelf());
+  EXPECT_EQ(copy.transform().parent(), &window.transform());
+  EXPECT_EQ(copy.transform().GetSiblingIndex(), 1u);
+  EXPECT_EQ(copy.transform().localPosition(), Vector3(1.0f, 2.0f, 3.0f));
+  auto* cf = copy.GetComponent<Fields>();
+  ASSERT_NE(cf, nullptr);
+  EXPECT_NE(cf, &f);
+  EXPECT_EQ(cf->label, "box");
+  EXPECT_EQ(cf->rate, 2.5f);
+  EXPECT_FALSE(cf->enabled());
+  EXPECT_EQ(copy.GetComponent<Unique>(), nullptr);
+  EXPECT_EQ(Lines(engine::LogType::Error).size(), 1u);
+  ASSERT_NE(copy.transform().Find("txt_content"), nullptr);
+  EXPECT_TRUE(calls_.empty());  // the copy is inactive: no Awake yet
+
+  copy.SetActive(true);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"MessgeBox(Clone).Awake(box)", "txt_content.Awake(content)"}));
+}
+
 }  // namespace
