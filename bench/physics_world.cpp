@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "bench/common/alloc_counter.h"
-#include "physics/line_shape.h"
 #include "physics/physics_body.h"
-#include "physics/sphere_shape.h"
+#include "tests/physics_world/body_factory.h"
 #include "tests/physics_world/break_table.h"
 
 namespace {
@@ -144,16 +143,8 @@ class MovingTable {
     for (int i = 0; i < n; ++i) {
       float x = -half + 0.1f + spacing * 0.5f + static_cast<float>(i % side) * spacing;
       float z = -half + 0.1f + spacing * 0.5f + static_cast<float>(i / side) * spacing;
-      auto shape = std::make_shared<VQPhysics::SphereShape>();
-      shape->radius = break_table::kBallRadius;
-      shape->mass = break_table::kBallMass;
-      auto body = std::make_unique<PhysicsBody>();
-      body->type = VQPhysics::PhysicsBodyType::DynamicBody;
-      body->shape = shape;
-      body->physicsDefinitions = ball_;
-      body->currentTransform.position = engine::Vector3{x, 0.0f, z};
-      body->myMotion.velocity = engine::Vector3{next() * 4.0f, 0.0f, next() * 4.0f};
-      bodies_.push_back(std::move(body));
+      bodies_.push_back(physics_world_test::NewBall(break_table::kBallRadius, break_table::kBallMass, ball_,
+                                                    {x, 0.0f, z}, {next() * 4.0f, 0.0f, next() * 4.0f}));
     }
     Cushion({-half, 0.0f, half}, {half, 0.0f, half});
     Cushion({-half, 0.0f, -half}, {half, 0.0f, -half});
@@ -164,13 +155,7 @@ class MovingTable {
 
  private:
   void Cushion(engine::Vector3 p1, engine::Vector3 p2) {
-    auto line = std::make_shared<VQPhysics::LineShape>();
-    line->point1 = p1;
-    line->point2 = p2;
-    auto body = std::make_unique<PhysicsBody>();
-    body->shape = line;
-    body->physicsDefinitions = cushion_;
-    bodies_.push_back(std::move(body));
+    bodies_.push_back(physics_world_test::NewCushion(cushion_, p1, p2));
   }
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;

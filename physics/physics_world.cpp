@@ -25,6 +25,22 @@ bool IsSteppable(const PhysicsBody* body) {
   return body->shape->isActive && !IsStatic(body);
 }
 
+// Squared distance of the two centres in the table plane: (0 + dx*dx) + dz*dz (heights ignored).
+float PlaneDistanceSquared(const PhysicsBody* a, const PhysicsBody* b) {
+  float dx = a->currentTransform.position.x - b->currentTransform.position.x;
+  float dz = a->currentTransform.position.z - b->currentTransform.position.z;
+  float dxx = dx * dx;
+  float dzz = dz * dz;
+  return (0.0f + dxx) + dzz;
+}
+
+// Sum of the two bodies' distances from centre to surface (the radii of two balls).
+float RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
+  float r1 = a->shape->GetDistanceToSurface(kDown);
+  float r2 = b->shape->GetDistanceToSurface(kDown);
+  return r1 + r2;
+}
+
 bool InGroup(const VQBetterList<Collision>& group, const PhysicsBody* body) {
   const Collision* entries = group.buffer.data();
   for (std::int32_t i = 0; i < group.size; ++i) {
@@ -188,15 +204,10 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
     Collision collision{};
     if (CollisionDetection::TryGetCollision(c1, c2, collision)) collisions.Add(collision);
     if (IsDynamic(body1) && IsDynamic(body2)) {
-      float dx = body1->currentTransform.position.x - body2->currentTransform.position.x;
-      float dz = body1->currentTransform.position.z - body2->currentTransform.position.z;
-      float r1 = body1->shape->GetDistanceToSurface(kDown);
-      float r2 = body2->shape->GetDistanceToSurface(kDown);
-      float dxx = dx * dx;
-      float dzz = dz * dz;
-      float d2 = (0.0f + dxx) + dzz;
-      float reach = (r1 + r2) + s.distanceEpsilon;
-      if (d2 < reach * reach) contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
+      float reach = RadiusSum(body1, body2) + s.distanceEpsilon;
+      if (PlaneDistanceSquared(body1, body2) < reach * reach) {
+        contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
+      }
     }
   }
   return CollisionsAndContacts{collisions, contacts};
@@ -243,15 +254,11 @@ VQBetterList<Contact>& PhysicsWorld::DetectContactsBroadPhase(const VQBetterList
     PhysicsBody* body1 = entries[i].body1.body;
     PhysicsBody* body2 = entries[i].body2.body;
     if (IsStatic(body1) && IsStatic(body2)) continue;
-    float dx = body1->currentTransform.position.x - body2->currentTransform.position.x;
-    float dz = body1->currentTransform.position.z - body2->currentTransform.position.z;
-    float r1 = body1->shape->GetDistanceToSurface(kDown);
-    float r2 = body2->shape->GetDistanceToSurface(kDown);
-    float dxx = dx * dx;
-    float dzz = dz * dz;
-    float d2 = (0.0f + dxx) + dzz;
-    float reach = r1 + r2;
-    if (d2 < reach * reach) contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
+    // No gap here: only balls that really touch push each other.
+    float reach = RadiusSum(body1, body2);
+    if (PlaneDistanceSquared(body1, body2) < reach * reach) {
+      contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
+    }
   }
   return contacts;
 }

@@ -70,6 +70,26 @@ void TraceWriter::BodyRef(std::string& out, const VQPhysics::PhysicsBody* body) 
   out += it == names_.end() ? std::string("null") : JsonString(it->second);
 }
 
+namespace {
+
+// "position":[..],"rotation":[..]
+void TransformFields(std::string& out, const VQPhysics::Transform& t) {
+  out += "\"position\":";
+  TraceWriter::Vector(out, t.position);
+  out += ",\"rotation\":";
+  TraceWriter::Rotation(out, t.rotation);
+}
+
+// "velocity":[..],"angularVelocity":[..]
+void MotionFields(std::string& out, const VQPhysics::MotionParams& m) {
+  out += "\"velocity\":";
+  TraceWriter::Vector(out, m.velocity);
+  out += ",\"angularVelocity\":";
+  TraceWriter::Vector(out, m.angularVelocity);
+}
+
+}  // namespace
+
 std::string TraceWriter::StepLine(const char* op, std::int64_t i, const VQPhysics::PhysicsWorld& world,
                                   const bool* result) const {
   std::string out = "{\"op\":\"";
@@ -81,14 +101,10 @@ std::string TraceWriter::StepLine(const char* op, std::int64_t i, const VQPhysic
     const VQPhysics::PhysicsBody* body = world.physicsBodies.buffer.data()[b];
     if (b > 0) out += ',';
     BodyRef(out, body);
-    out += ":{\"position\":";
-    Vector(out, body->currentTransform.position);
-    out += ",\"rotation\":";
-    Rotation(out, body->currentTransform.rotation);
-    out += ",\"velocity\":";
-    Vector(out, body->myMotion.velocity);
-    out += ",\"angularVelocity\":";
-    Vector(out, body->myMotion.angularVelocity);
+    out += ":{";
+    TransformFields(out, body->currentTransform);
+    out += ',';
+    MotionFields(out, body->myMotion);
     out += '}';
   }
   out += "}}";
@@ -98,22 +114,14 @@ std::string TraceWriter::StepLine(const char* op, std::int64_t i, const VQPhysic
 void TraceWriter::Side(std::string& out, const VQPhysics::CollidingBody& s) const {
   out += "{\"body\":";
   BodyRef(out, s.body);
-  out += ",\"transformAtCollision\":{\"position\":";
-  Vector(out, s.transformAtCollision.position);
-  out += ",\"rotation\":";
-  Rotation(out, s.transformAtCollision.rotation);
-  out += "},\"motionBeforeCollision\":{\"velocity\":";
-  Vector(out, s.motionBeforeCollision.velocity);
-  out += ",\"angularVelocity\":";
-  Vector(out, s.motionBeforeCollision.angularVelocity);
-  out += "},\"motionResolution\":{\"velocity\":";
-  Vector(out, s.motionResolution.velocity);
-  out += ",\"angularVelocity\":";
-  Vector(out, s.motionResolution.angularVelocity);
-  out += "},\"transformResolution\":{\"position\":";
-  Vector(out, s.transformResolution.position);
-  out += ",\"rotation\":";
-  Rotation(out, s.transformResolution.rotation);
+  out += ",\"transformAtCollision\":{";
+  TransformFields(out, s.transformAtCollision);
+  out += "},\"motionBeforeCollision\":{";
+  MotionFields(out, s.motionBeforeCollision);
+  out += "},\"motionResolution\":{";
+  MotionFields(out, s.motionResolution);
+  out += "},\"transformResolution\":{";
+  TransformFields(out, s.transformResolution);
   out += "},\"useMassMult\":";
   out += s.useMassMult ? "true" : "false";
   out += ",\"massMult\":";

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "physics/line_shape.h"
 #include "physics/physics_body.h"
 #include "physics/physics_world.h"
-#include "physics/sphere_shape.h"
+#include "tests/physics_world/body_factory.h"
 
 namespace break_table {
 
@@ -67,27 +66,12 @@ class Table {
 
  private:
   void AddBall(std::string name, float x, float z, float vx) {
-    auto shape = std::make_shared<VQPhysics::SphereShape>();
-    shape->radius = kBallRadius;
-    shape->mass = kBallMass;
-    auto body = std::make_unique<VQPhysics::PhysicsBody>();
-    body->type = VQPhysics::PhysicsBodyType::DynamicBody;
-    body->shape = shape;
-    body->physicsDefinitions = ball_;
-    body->currentTransform.position = engine::Vector3{x, 0.0f, z};
-    body->myMotion.velocity = engine::Vector3{vx, 0.0f, 0.0f};
-    bodies.push_back(std::move(body));
+    bodies.push_back(
+        physics_world_test::NewBall(kBallRadius, kBallMass, ball_, {x, 0.0f, z}, {vx, 0.0f, 0.0f}));
     names.push_back(std::move(name));
   }
   void AddCushion(std::string name, engine::Vector3 p1, engine::Vector3 p2) {
-    auto line = std::make_shared<VQPhysics::LineShape>();
-    line->point1 = p1;
-    line->point2 = p2;
-    auto body = std::make_unique<VQPhysics::PhysicsBody>();
-    body->type = VQPhysics::PhysicsBodyType::StaticBody;
-    body->shape = line;
-    body->physicsDefinitions = cushion_;
-    bodies.push_back(std::move(body));
+    bodies.push_back(physics_world_test::NewCushion(cushion_, p1, p2));
     names.push_back(std::move(name));
   }
 

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "engine/base/debug.h"
-#include "physics/line_shape.h"
 #include "physics/physics_body.h"
 #include "physics/physics_world.h"
-#include "physics/sphere_shape.h"
 #include "tests/physics_bodies/test_support.h"
+#include "tests/physics_world/body_factory.h"
 
 namespace physics_world_test {
 
@@ -33,28 +32,12 @@ class SmallWorld {
   // A dynamic ball, registered.
   VQPhysics::PhysicsBody& Ball(engine::Vector3 position, engine::Vector3 velocity = {}, float radius = 0.5f,
                                float mass = 1.0f) {
-    auto shape = std::make_shared<VQPhysics::SphereShape>();
-    shape->radius = radius;
-    shape->mass = mass;
-    auto body = std::make_unique<VQPhysics::PhysicsBody>();
-    body->type = VQPhysics::PhysicsBodyType::DynamicBody;
-    body->shape = shape;
-    body->physicsDefinitions = ball_;
-    body->currentTransform.position = position;
-    body->myMotion.velocity = velocity;
-    return Register(std::move(body));
+    return Register(NewBall(radius, mass, ball_, position, velocity));
   }
 
   // A static two-sided cushion segment between two world points, registered.
   VQPhysics::PhysicsBody& Cushion(engine::Vector3 p1, engine::Vector3 p2) {
-    auto line = std::make_shared<VQPhysics::LineShape>();
-    line->point1 = p1;
-    line->point2 = p2;
-    auto body = std::make_unique<VQPhysics::PhysicsBody>();
-    body->type = VQPhysics::PhysicsBodyType::StaticBody;
-    body->shape = line;
-    body->physicsDefinitions = cushion_;
-    return Register(std::move(body));
+    return Register(NewCushion(cushion_, p1, p2));
   }
 
   VQPhysics::PhysicsBody& Register(std::unique_ptr<VQPhysics::PhysicsBody> body) {
