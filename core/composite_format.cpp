@@ -192,6 +192,15 @@ void AppendScientific(std::string& out, double v, int decimals, char letter) {
   AppendExponent(out, exponent, letter, 3);
 }
 
+// Percent, invariant layout: the value times 100 as "N", then " %" ("12.50 %", "-3.00 %").
+void AppendPercent(std::string& out, double v, int precision) {
+  if (!std::isfinite(v)) return AppendNonFinite(out, v);
+  std::size_t start = out.size();
+  AppendFixed(out, v * 100.0, precision < 0 ? 2 : precision);
+  GroupThousands(out, start);
+  out += " %";
+}
+
 struct Spec {
   char letter = 0;     // as written
   int precision = -1;  // -1: the letter's default
@@ -269,6 +278,11 @@ void AppendInteger(std::string& out, const FormatArg& a, std::string_view spec, 
       double v = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
       return AppendScientific(out, v, s.precision < 0 ? 6 : s.precision, s.letter);
     }
+    case 'P':
+    case 'p': {
+      double v = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+      return AppendPercent(out, v, s.precision);
+    }
     case 'G':
     case 'g':
     case 'R':
@@ -304,6 +318,9 @@ void AppendReal(std::string& out, T v, std::string_view spec, std::string_view f
     case 'E':
     case 'e':
       return AppendScientific(out, dv, s.precision < 0 ? 6 : s.precision, s.letter);
+    case 'P':
+    case 'p':
+      return AppendPercent(out, dv, s.precision);
     case 'G':
     case 'g':
     case 'R':

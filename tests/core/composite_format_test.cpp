@@ -49,6 +49,8 @@ TEST(CompositeFormat, WritesPlaceholdersAlignmentAndNumberFormats) {
       {Format("{0:X}", -1), "FFFFFFFF"},
       {Format("{0:X}", std::int64_t{-1}), "FFFFFFFFFFFFFFFF"},
       {Format("{0:E2}", 12345.0), "1.23E+004"},
+      {Format("{0:P1}", 0.125), "12.5 %"},
+      {Format("{0:P0}", -25), "-2,500 %"},
       {Format("{0:e3}", 0.0), "0.000e+000"},
       {Format("{0:G3}", 1234.5), "1.23E+03"},
       {Format("{0:G4}", 0.5), "0.5"},

@@ -204,3 +204,16 @@ TEST_F(LogLines, GlobalSwitchStopsTheFanOutAndTheHook) {
   engine::Debug::LogException("yes", "");
   EXPECT_EQ(File("a.log"), Header(0) + kPrefix + "[Error]Exception Received: yes\r\nstackTrace:\r\n\n");
 }
+
+TEST_F(LogLines, TimesAreLocalAndTruncated) {
+  setenv("TZ", "UTC-8", 1);  // POSIX form: eight hours east of UTC
+  tzset();
+  EXPECT_EQ(LoggerCustom::Time(), "[13:06:07.987654]:");
+  FileLogger sink("local.log", LogLevel::Info, false, "k");
+  sink.LogMessage(LogType::Error, "x");
+  EXPECT_EQ(File("local.log"), "+++++2026-03-04 13:06:07.987 Loop Counter: 0 +++++\n[13:06:07.987654]:x\n");
+  engine::Application::SetIsPlaying(false);
+  EXPECT_EQ(LoggerCustom::Time(), "");
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
