@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/mesh_renderer.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_widgets.h"
 
 namespace engine {
 namespace {
@@ -11,17 +13,32 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Types() {
   static auto* types = [] {
     auto* m = new std::map<std::string, ComponentRegistry::Factory, std::less<>>;
     (*m)["MeshRenderer"] = [] { return std::unique_ptr<Component>(new MeshRenderer()); };
+    (*m)["RectTransform"] = [] { return std::unique_ptr<Component>(new RectTransform()); };
+    (*m)["Text"] = [] { return std::unique_ptr<Component>(new Text()); };
+    (*m)["Slider"] = [] { return std::unique_ptr<Component>(new Slider()); };
+    (*m)["Button"] = [] { return std::unique_ptr<Component>(new Button()); };
+    (*m)["Image"] = [] { return std::unique_ptr<Component>(new Image()); };
     return m;
   }();
   return *types;
 }
 
+template <class T>
+void Copy(std::map<std::type_index, ComponentRegistry::Cloner>& m) {
+  m[typeid(T)] = [](const Component& c) {
+    return std::unique_ptr<Component>(new T(dynamic_cast<const T&>(c)));
+  };
+}
+
 std::map<std::type_index, ComponentRegistry::Cloner>& Cloners() {
   static auto* cloners = [] {
     auto* m = new std::map<std::type_index, ComponentRegistry::Cloner>;
-    (*m)[typeid(MeshRenderer)] = [](const Component& c) {
-      return std::unique_ptr<Component>(new MeshRenderer(dynamic_cast<const MeshRenderer&>(c)));
-    };
+    Copy<MeshRenderer>(*m);
+    Copy<RectTransform>(*m);
+    Copy<Text>(*m);
+    Copy<Slider>(*m);
+    Copy<Button>(*m);
+    Copy<Image>(*m);
     return m;
   }();
   return *cloners;

@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "engine/scene_tree.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -138,6 +139,7 @@ void FrameDriver::ResetForTests() {
   MainThreadDispatcher::Clear();
   SceneManager::ResetForTests();
   Resources::ResetForTests();
+  Screen::ResetForTests();
   Time::ResetForTests();
   Application::ResetForTests();
   D() = DriverState{};

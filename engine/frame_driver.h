@@ -35,7 +35,8 @@ struct FrameDriver {
   static bool inFrame();
 
   // Tears everything down (with the OnDisable/OnDestroy hooks) and resets the clock, the
-  // application settings, the dispatcher queue, routines, delayed calls, pending loads and resources.
+  // application settings, the screen size, the dispatcher queue, routines, delayed calls, pending
+  // loads and resources.
   static void ResetForTests();
 };
 

@@ -1,129 +1,83 @@
-// User-interface elements, headless: a rectangle placement, a progress bar, a text, a button and an
-// image with its sprite. They keep the state a screen would show (value, text, listeners, sprite,
-// sizes) so that code driving a window can be run and observed; nothing is drawn or laid out.
-// Scene-file type names: "RectTransform", "Slider", "Text", "Button", "Image" (RegisterUiWidgets).
+// The user-interface widgets the launcher and its windows use, state only (nothing is drawn): a
+// text element, a progress bar (Slider) that keeps its value inside its range, a button whose click
+// runs its listeners, and an image with its sprite. A test or a scripted player reads their state
+// and presses buttons with Click(). Registered as "Text", "Slider", "Button" and "Image"; copies
+// (Instantiate) keep the settings, not a button's listeners.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/base/vector2.h"
 #include "engine/component.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
-class FieldReader;
-
-// A rectangle in pixels: its corner and its size.
-struct Rect {
-  float x = 0.0f;
-  float y = 0.0f;
-  float width = 0.0f;
-  float height = 0.0f;
-};
-
-// A picture's identity and its own rectangle (the size it is drawn at natively). A sprite with an
-// empty name is no sprite. Scene field: {"name": "...", "rect": [x, y, width, height]} or
-// {"name": "...", "size": [width, height]}.
-struct Sprite {
-  std::string name;
-  engine::Rect rect{};
-  bool valid() const { return !name.empty(); }
-};
-void ReadFields(FieldReader& reader, Sprite& sprite);
-
-// The user-interface placement of an object: its rectangle's size and the offsets of the rectangle's
-// corners from its anchors (lower-left and upper-right). Layout is not computed: the values are
-// those set. Fields "size" [w, h], "offsetMin" [x, y], "offsetMax" [x, y].
-class RectTransform : public Component {
- public:
-  engine::Rect rect() const { return {0.0f, 0.0f, size.x, size.y}; }
-  void SetSizeWithCurrentAnchors(Vector2 newSize) { size = newSize; }
-
-  Vector2 size{};
-  Vector2 offsetMin{};
-  Vector2 offsetMax{};
-
-  void ReadFields(FieldReader& reader) override;
-};
-
-// A progress bar: a value kept inside [minValue, maxValue] (0 to 1 by default). Setting a bound
-// moves the other bound when they would cross, and the value back inside. Fields "minValue",
-// "maxValue", "value".
-class Slider : public Component {
- public:
-  float value() const { return value_; }
-  void SetValue(float v);
-  float minValue() const { return min_; }
-  void SetMinValue(float v);
-  float maxValue() const { return max_; }
-  void SetMaxValue(float v);
-
-  void ReadFields(FieldReader& reader) override;
-
- private:
-  float Clamp(float v) const;
-  float value_ = 0.0f;
-  float min_ = 0.0f;
-  float max_ = 1.0f;
-};
-
-// A text element. Field "text".
 class Text : public Component {
  public:
-  const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  std::string text;
+  int fontSize = 14;
 
-  void ReadFields(FieldReader& reader) override;
-
- private:
-  std::string text_;
+  void ReadFields(FieldReader& reader) override;  // "text", "fontSize"
 };
 
-// The ordered click listeners of a button. Invoke calls a snapshot of the list, so a listener added
-// or removed during a click counts from the next click.
-class ButtonClickedEvent {
+class Slider : public Component {
+ public:
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  float value() const { return value_; }
+  // The value is clamped into [minValue, maxValue]; a NaN is ignored. Changing the range clamps the
+  // value again.
+  void SetValue(float v);
+  void SetMinValue(float v);
+  void SetMaxValue(float v);
+
+  void ReadFields(FieldReader& reader) override;  // "minValue", "maxValue", "value"
+
+ private:
+  void Clamp();
+  float min_ = 0.0f;
+  float max_ = 1.0f;
+  float value_ = 0.0f;
+};
+
+// The listeners of a click, in the order added; invoking runs a snapshot, so a listener may add or
+// remove listeners (the change counts from the next click).
+class ClickEvent {
  public:
   void AddListener(std::function<void()> listener);
   void RemoveAllListeners();
-  std::size_t listenerCount() const;
-  void Invoke();
+  std::size_t listenerCount() const { return listeners_.size(); }
+  void Invoke() const;
 
  private:
-  std::vector<std::shared_ptr<std::function<void()>>> listeners_;
+  std::vector<std::function<void()>> listeners_;
 };
 
-// A button. Click is what a player's tap does: the listeners run only when the button can be seen
-// and used (active and enabled on an active object, and interactable); returns whether they ran.
 class Button : public Component {
  public:
-  ButtonClickedEvent onClick;
+  Button() = default;
+  Button(const Button& other) : Component(other), interactable(other.interactable) {}
+
   bool interactable = true;
+  ClickEvent onClick;
+
+  // A press by the player: runs the listeners when the button is interactable, enabled and on an
+  // active object; returns whether it did.
   bool Click();
 
-  void ReadFields(FieldReader& reader) override;
+  void ReadFields(FieldReader& reader) override;  // "interactable"
 };
 
-// An image showing a sprite. SetNativeSize gives the object's RectTransform the sprite's own size.
-// Field "sprite".
 class Image : public Component {
  public:
-  const engine::Sprite& sprite() const { return sprite_; }
-  void SetSprite(engine::Sprite sprite) { sprite_ = std::move(sprite); }
-  // Nothing without a sprite or without a RectTransform on the object.
+  std::optional<Sprite> sprite;
+  // Makes the object's RectTransform the sprite's own size (nothing without both).
   void SetNativeSize();
 
-  void ReadFields(FieldReader& reader) override;
-
- private:
-  engine::Sprite sprite_;
+  void ReadFields(FieldReader& reader) override;  // "sprite": {"name", "size"} or null
 };
-
-// Registers the five types above with the component registry (idempotent).
-void RegisterUiWidgets();
 
 }  // namespace engine
