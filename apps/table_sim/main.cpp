@@ -28,14 +28,18 @@ namespace {
 constexpr int kBadInput = 2;
 
 bool ReadAll(const std::string& path, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
+  try {
+    if (path == "-") {
+      text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+      return !std::cin.bad();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  } catch (const std::exception&) {
+    return false;  // a directory, or a read error the stream reports by throwing
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 void Emit(const std::string& line) {
@@ -146,5 +150,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "table-sim: %s: %s\n", scenarioPath == "-" ? "<stdin>" : scenarioPath.c_str(),
                  e.what());
     return kBadInput;
+  } catch (const std::exception& e) {
+    // Not bad input: the engine failed while running (out of memory, a fault of its own).
+    std::fflush(stdout);
+    std::fprintf(stderr, "table-sim: %s: the run stopped: %s\n", scenarioPath.c_str(), e.what());
+    return 1;
   }
 }

@@ -128,6 +128,14 @@ TEST(TableSimTest, BadInputNamesThePathAndRunsNothing) {
     ASSERT_EQ(r.err.size(), 1u);
     EXPECT_NE(r.err[0].find(c.path), std::string::npos) << r.err[0];
   }
+  for (const std::string& path : {std::string("/nonexistent/scenario.json"), ::testing::TempDir()}) {
+    SCOPED_TRACE(path);
+    auto r = RunTableSimFile(path);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    ASSERT_EQ(r.err.size(), 1u);
+    EXPECT_NE(r.err[0].find("cannot read the scenario file"), std::string::npos) << r.err[0];
+  }
 }
 
 }  // namespace
