@@ -144,8 +144,9 @@ class Action {
  public:
   using Function = void (*)(Args...);
 
-  // A free function; identity: the function.
+  // A free function; identity: the function. A null function is refused here, not at a publication.
   Action(Function fn) : fn_([fn](Args... a) { fn(a...); }) {
+    if (fn == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'callback')");
     id_.function = reinterpret_cast<std::uintptr_t>(fn);
   }
 
@@ -160,6 +161,7 @@ class Action {
   // A member function on an object: Action<int>::Bind<&Player::OnScore>(&player).
   template <auto Method, typename C>
   static Action Bind(C* target) {
+    if (target == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'target')");
     Action a(static_cast<const void*>(target), [target](Args... args) { (target->*Method)(args...); });
     a.id_.function = reinterpret_cast<std::uintptr_t>(&detail::kMethodTag<Method>);
     return a;

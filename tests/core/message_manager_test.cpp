@@ -309,6 +309,8 @@ TEST_F(Bus, AnAbsentNameIsAnArgumentFailureOfEveryNamedOperation) {
   EXPECT_THROW(MessageManager::PushQueue(absent), std::invalid_argument);
   EXPECT_THROW(MessageManager::PopQueue(absent), std::invalid_argument);
   EXPECT_EQ(MessageManager::QueueCount(), 0u);
+  EXPECT_THROW(Action<>(static_cast<void (*)()>(nullptr)), std::invalid_argument);
+  EXPECT_THROW(Action<int>::Bind<&Listener::OnScore>(static_cast<Listener*>(nullptr)), std::invalid_argument);
   // The empty name is a name like any other.
   MessageManager::AddEvent("", Action<>(&FreeHandler));
   EXPECT_TRUE(MessageManager::DispatchEvent(""));
