@@ -2,9 +2,11 @@
 
 #include <map>
 
+#include "engine/audio_source.h"
 #include "engine/mesh_renderer.h"
 #include "engine/rect_transform.h"
 #include "engine/ui_widgets.h"
+#include "engine/video_player.h"
 
 namespace engine {
 namespace {
@@ -18,6 +20,8 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Types() {
     (*m)["Slider"] = [] { return std::unique_ptr<Component>(new Slider()); };
     (*m)["Button"] = [] { return std::unique_ptr<Component>(new Button()); };
     (*m)["Image"] = [] { return std::unique_ptr<Component>(new Image()); };
+    (*m)["AudioSource"] = [] { return std::unique_ptr<Component>(new AudioSource()); };
+    (*m)["VideoPlayer"] = [] { return std::unique_ptr<Component>(new VideoPlayer()); };
     return m;
   }();
   return *types;
@@ -39,6 +43,8 @@ std::map<std::type_index, ComponentRegistry::Cloner>& Cloners() {
     Copy<Slider>(*m);
     Copy<Button>(*m);
     Copy<Image>(*m);
+    Copy<AudioSource>(*m);
+    Copy<VideoPlayer>(*m);
     return m;
   }();
   return *cloners;

@@ -2,8 +2,8 @@
 // registry makes an empty component of it, whose ReadFields then takes the file's fields. A library
 // registers its types with a function of its own called at start-up (static registration objects
 // in a static library are dropped by the linker when nothing else refers to their file). The engine's
-// own types ("MeshRenderer", "RectTransform", "Text", "Slider", "Button", "Image") are always present. Main
-// thread only.
+// own types ("MeshRenderer", "RectTransform", "Text", "Slider", "Button", "Image", "AudioSource",
+// "VideoPlayer") are always present. Main thread only.
 #pragma once
 
 #include <functional>
