@@ -36,6 +36,7 @@ TEST_F(LogLines, DefaultConfigurationWritesTheLaunchersLinesExactly) {
   Debugger::Log("plain log line");  // the file's level 2 refuses Log lines
   Debugger::LogWarning("warn: 100%");
   Debugger::LogError("LoadDllLoadDllLoadDllLoadDll");
+  Debugger::LogError("dll未加载");  // UTF-8 as given; the file has no byte-order mark
   Debugger::LogFormat("refused {0}", 1);
   Debugger::LogWarningFormat("{0}/{1} {2:F2}MB", 3, 10, 1.5f);
   Debugger::LogException(std::runtime_error("only the message"));
@@ -49,8 +50,8 @@ TEST_F(LogLines, DefaultConfigurationWritesTheLaunchersLinesExactly) {
 
   const std::string p = kPrefix;
   EXPECT_EQ(File(),
-            Header(0) + p + "warn: 100%\n" + p + "LoadDllLoadDllLoadDllLoadDll\n" + p + "3/10 1.50MB\n" + p +
-                "only the message\n" + p + "\n" + p + "Warning1-2\n" + p +
+            Header(0) + p + "warn: 100%\n" + p + "LoadDllLoadDllLoadDllLoadDll\n" + p + "dll未加载\n" + p +
+                "3/10 1.50MB\n" + p + "only the message\n" + p + "\n" + p + "Warning1-2\n" + p +
                 "[Exception]std::logic_error: boom\n" + p +
                 "[Error]Exception Received: NullReferenceException: x\r\nstackTrace:\r\nat Game.Update ()\n" +
                 "not playing\n" + "[Error]Exception Received: late\r\nstackTrace:\r\ntrace\n");
