@@ -3,7 +3,7 @@
 // collision counters line.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,9 +153,17 @@ TEST_F(WorldSteppingTest, CollisionStatsLineFollowsEachStepWhenSwitchedOn) {
   for (int i = 0; i < 3; ++i) t.world->KXUpdate(0.01f);
   const std::vector<std::string> lines = Lines(engine::LogType::Log);
   ASSERT_EQ(lines.size(), 3u);
-  const std::regex format(
-      R"(BallBall - aabb=\d+,check=\d+ BallLine - aabb=\d+,check=\d+ - Sweep\(items:3 checks:\d+ potential:\d+ sortIter:\d+\))");
-  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, format)) << line;
+  for (const std::string& line : lines) {
+    int v[8] = {};
+    int used = 0;
+    const int read = std::sscanf(line.c_str(),
+                                 "BallBall - aabb=%d,check=%d BallLine - aabb=%d,check=%d - "
+                                 "Sweep(items:%d checks:%d potential:%d sortIter:%d)%n",
+                                 &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &used);
+    EXPECT_EQ(read, 8) << line;
+    EXPECT_EQ(used, static_cast<int>(line.size())) << line;
+    EXPECT_EQ(v[4], 3) << "three bodies in the sweep: " << line;
+  }
 }
 
 }  // namespace

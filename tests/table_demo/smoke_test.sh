@@ -9,6 +9,10 @@ scene=$2
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
+# Fontconfig (through cairo's text) keeps caches it never frees; under LeakSanitizer they are its
+# own, not the demo's.
+printf 'leak:libfontconfig\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failures=0
 fail() {
   echo "FAIL: $*"
