@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -85,6 +86,17 @@ class FieldReader {
   // A nested record: a JSON object read by the record's own ReadFields.
   template <ReadableRecord T>
   void Field(std::string_view name, T& value) {
+    Read(name, value);
+  }
+  // Other integer types (std::uint8_t, std::uint32_t, ...): range-checked against the type.
+  template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, std::int32_t> &&
+           !std::is_same_v<T, std::int64_t>) void Field(std::string_view name, T& value) {
+    Read(name, value);
+  }
+  // An optional value: JSON null empties it, anything else is read as the value.
+  template <class T>
+  void Field(std::string_view name, std::optional<T>& value) {
     Read(name, value);
   }
   // A list: a JSON array whose elements are read like single fields.
@@ -176,6 +188,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 // The scalar and vector readers; each records an error and leaves `out` unchanged on a fault.
 void Read(const nlohmann::json& j, const std::string& at, FieldLoadContext& c, bool& out);
@@ -206,6 +222,24 @@ void FieldReader::ReadValue(const nlohmann::json& j, const std::string& at, Fiel
     FieldReader sub(j, at, context);
     ReadFields(sub, value);
     sub.Finish();
+  } else if constexpr (field_detail::IsOptional<T>::value) {
+    if (j.is_null()) {
+      value.reset();
+      return;
+    }
+    typename T::value_type v{};
+    std::size_t before = context.errors.size();
+    ReadValue(j, at, context, v);
+    if (context.errors.size() == before) value = std::move(v);
+  } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                       !std::is_same_v<T, std::int32_t> && !std::is_same_v<T, std::int64_t>) {
+    std::int64_t n = 0;
+    constexpr std::int64_t lo = static_cast<std::int64_t>(std::numeric_limits<T>::min());
+    constexpr std::uint64_t top = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    constexpr std::int64_t hi = top > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                                    ? std::numeric_limits<std::int64_t>::max()
+                                    : static_cast<std::int64_t>(top);
+    if (field_detail::ReadInteger(j, at, context, lo, hi, n)) value = static_cast<T>(n);
   } else if constexpr (field_detail::IsVector<T>::value) {
     if (!j.is_array()) {
       context.AddError(at, std::string("expected an array, got ") + field_detail::KindName(j));

@@ -47,6 +47,8 @@ class Fields : public engine::Component {
   std::vector<Sphere> spheres;
   engine::Transform* source = nullptr;
   Fields* peer = nullptr;
+  std::uint8_t small = 0;
+  std::optional<float> maybe;
 
   void ReadFields(engine::FieldReader& r) override {
     r.Field("rate", rate);
@@ -57,6 +59,8 @@ class Fields : public engine::Component {
     r.Field("spheres", spheres);
     r.Reference("source", source);
     r.Reference("peer", peer);
+    r.Field("small", small);
+    r.Field("maybe", maybe);
   }
 
  protected:
@@ -97,7 +101,7 @@ const char* kTable = R"({
         "rate": 0.1, "count": -3, "label": "w", "mode": "FrameUpdate",
         "sphere": {"position": [1, 2, 3.5], "radius": 0.028575, "isTrigger": true},
         "spheres": [{"radius": 1}, {"radius": 2}],
-        "source": "World/Balls/Cue", "peer": "World/Balls/Cue"}}],
+        "source": "World/Balls/Cue", "peer": "World/Balls/Cue", "small": 255, "maybe": 1.5}}],
      "children": [
        {"name": "Balls",
         "children": [
@@ -131,6 +135,8 @@ TEST_F(SceneFileTest, BuildsTheTreeWithFieldsAndReferencesThenRunsAwakeInTreeOrd
   EXPECT_TRUE(f->sphere.isTrigger);
   ASSERT_EQ(f->spheres.size(), 2u);
   EXPECT_EQ(f->spheres[1].radius, 2.0f);
+  EXPECT_EQ(f->small, 255);
+  EXPECT_EQ(f->maybe, std::optional<float>(1.5f));
   GameObject* cue = GameObject::Find("World/Balls/Cue");
   ASSERT_NE(cue, nullptr);
   EXPECT_EQ(f->source, &cue->transform());
@@ -206,6 +212,12 @@ TEST_F(SceneFileTest, BadFilesNameTheFileAndPathAndLoadNothing) {
       {"fields on a component that has none",
        R"({"objects": [{"name": "A", "components": [{"type": "Marker", "fields": {"x": 1}}]}]})",
        "/objects/0/components/0/fields/x: unknown field \"x\""},
+      {"small integer out of range",
+       R"({"objects": [{"name": "A", "components": [{"type": "Fields", "fields": {"small": 256}}]}]})",
+       "/objects/0/components/0/fields/small: integer out of range"},
+      {"optional of the wrong kind",
+       R"({"objects": [{"name": "A", "components": [{"type": "Fields", "fields": {"maybe": "x"}}]}]})",
+       "/objects/0/components/0/fields/maybe: expected a number, got a string"},
       {"slash in a name", R"({"objects": [{"name": "A/B"}]})",
        "/objects/0/name: an object name cannot contain '/'"},
   };
