@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/game_object.h"
 #include "physics/composite_line_shape.h"
 
 namespace VQPhysics {
@@ -169,6 +170,13 @@ bool Finite(const PhysicsBodyDefinition& d) {
 }
 
 }  // namespace
+
+std::string ObjectPath(const engine::GameObject& go) {
+  std::string path = go.name();
+  for (const engine::GameObject* p = go.parent(); p != nullptr; p = p->parent())
+    path = p->name() + "/" + path;
+  return path;
+}
 
 std::string DescribeInvalidBody(const PhysicsBody& body) {
   const Shape* shape = body.shape.get();

@@ -5,6 +5,9 @@
 // an error at the field's JSON path, so a scene with bad physics data loads nothing.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "engine/field_reader.h"
 #include "physics/line_shape.h"
 #include "physics/physics_body.h"
@@ -34,7 +37,25 @@ void ReadFields(engine::FieldReader& reader, LineShape& line);
 
 }  // namespace VQPhysics
 
+namespace engine {
+class GameObject;
+}
+
 namespace VQPhysics {
+
+// "Table/Cushions/Head": the object's names from its root.
+std::string ObjectPath(const engine::GameObject& object);
+
+// Reads a component's scene fields through `read` and appends the object's path to each error the
+// read recorded, so that a refused scene names the object as well as the JSON path.
+template <class Read>
+void ReadNamingObject(engine::FieldReader& reader, const engine::GameObject& object, Read&& read) {
+  auto& errors = reader.context().errors;
+  const std::size_t before = errors.size();
+  read();
+  for (std::size_t i = before; i < errors.size(); ++i)
+    errors[i] += " (scene object '" + ObjectPath(object) + "')";
+}
 
 // What makes a body unfit for simulation, or "" when nothing does: a shape missing or holding a
 // non-finite value, a sphere whose radius is not above 1e-5 m or whose mass is not above 0, a

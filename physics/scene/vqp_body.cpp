@@ -21,12 +21,14 @@ PhysicsBody* VQPBody::GetBodyWithShape() {
 }
 
 void VQPBody::ReadFields(engine::FieldReader& reader) {
-  reader.Field("body", body);
-  reader.Reference("myRenderer", myRenderer);
-  reader.Reference("positionUpdateTransform", positionUpdateTransform);
-  reader.Reference("rotationUpdateTransform", rotationUpdateTransform);
-  reader.Field("skipUpdateForAFrame", skipUpdateForAFrame);
-  reader.Field("updateTransform", updateTransform);
+  ReadNamingObject(reader, gameObject(), [&] {
+    reader.Field("body", body);
+    reader.Reference("myRenderer", myRenderer);
+    reader.Reference("positionUpdateTransform", positionUpdateTransform);
+    reader.Reference("rotationUpdateTransform", rotationUpdateTransform);
+    reader.Field("skipUpdateForAFrame", skipUpdateForAFrame);
+    reader.Field("updateTransform", updateTransform);
+  });
 }
 
 }  // namespace VQPhysics

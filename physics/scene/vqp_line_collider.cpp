@@ -45,8 +45,10 @@ void VQPLineCollider::SetParamsFromMesh() {
 }
 
 void VQPLineCollider::ReadFields(engine::FieldReader& reader) {
-  if (!line) line = std::make_shared<LineShape>();
-  reader.Field("line", *line);
+  ReadNamingObject(reader, gameObject(), [&] {
+    if (!line) line = std::make_shared<LineShape>();
+    reader.Field("line", *line);
+  });
 }
 
 void VQPLineCollider::OnDrawGizmos() {

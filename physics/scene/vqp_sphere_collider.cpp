@@ -35,8 +35,10 @@ void VQPSphereCollider::SetParamsFromMesh() {
 }
 
 void VQPSphereCollider::ReadFields(engine::FieldReader& reader) {
-  if (!sphere) sphere = std::make_shared<SphereShape>();
-  reader.Field("sphere", *sphere);
+  ReadNamingObject(reader, gameObject(), [&] {
+    if (!sphere) sphere = std::make_shared<SphereShape>();
+    reader.Field("sphere", *sphere);
+  });
 }
 
 void VQPSphereCollider::OnDrawGizmos() {

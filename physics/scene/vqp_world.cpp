@@ -17,18 +17,6 @@
 #include "physics/scene/vqp_shape.h"
 
 namespace VQPhysics {
-namespace {
-
-// "Table/Cushions/Head": the object's names from its root.
-std::string ObjectPath(const engine::GameObject& go) {
-  std::string path = go.name();
-  for (const engine::GameObject* p = go.parent(); p != nullptr; p = p->parent())
-    path = p->name() + "/" + path;
-  return path;
-}
-
-}  // namespace
-
 void VQPWorld::Awake() {
   if (!startSymOnAwake) return;
   buildError_.clear();
@@ -191,6 +179,10 @@ void VQPWorld::ClearWorldEnumerator() {
 }
 
 void VQPWorld::ReadFields(engine::FieldReader& reader) {
+  ReadNamingObject(reader, gameObject(), [&] { ReadOwnFields(reader); });
+}
+
+void VQPWorld::ReadOwnFields(engine::FieldReader& reader) {
   if (reader.Has("defaultBodyDefinitions")) {
     if (!defaultBodyDefinitions) defaultBodyDefinitions = std::make_shared<PhysicsBodyDefinition>();
     reader.Field("defaultBodyDefinitions", *defaultBodyDefinitions);

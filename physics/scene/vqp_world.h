@@ -104,6 +104,7 @@ class VQPWorld : public engine::Component {
 
  private:
   std::int32_t CountOfSteps(float step) const;
+  void ReadOwnFields(engine::FieldReader& reader);
 
   float currentTime_ = 0.0f;
   std::string buildError_;

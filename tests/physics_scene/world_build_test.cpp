@@ -233,14 +233,14 @@ TEST_F(WorldBuildTest, BadPhysicsDataInASceneFileLoadsNothing) {
   ASSERT_EQ(engine::FindObjectOfType<VQPWorld>()->physicWorld.physicsBodies.Count(), 2);
 
   struct Case {
-    std::string sphere, line, path;
+    std::string sphere, line, path, object;
   };
   const Case cases[] = {
-      {R"({"radius": -0.03, "mass": 0.17})", goodLine, "/fields/sphere/radius"},
-      {R"({"radius": 0.03, "mass": 0})", goodLine, "/fields/sphere/mass"},
-      {R"({"mass": 0.17})", goodLine, "/fields/sphere"},
-      {goodSphere, R"({"point1": [1, 5, 0], "point2": [1, 0, 0]})", "/fields/line"},
-      {goodSphere, R"({"point1": [0, 0, 0], "point2": [1e39, 0, 0]})", "/fields/line/point2"},
+      {R"({"radius": -0.03, "mass": 0.17})", goodLine, "/fields/sphere/radius", "Table/Ball"},
+      {R"({"radius": 0.03, "mass": 0})", goodLine, "/fields/sphere/mass", "Table/Ball"},
+      {R"({"mass": 0.17})", goodLine, "/fields/sphere", "Table/Ball"},
+      {goodSphere, R"({"point1": [1, 5, 0], "point2": [1, 0, 0]})", "/fields/line", "Table/Rail"},
+      {goodSphere, R"({"point1": [0, 0, 0], "point2": [1e39, 0, 0]})", "/fields/line/point2", "Table/Rail"},
   };
   for (const Case& c : cases) {
     engine::FrameDriver::ResetForTests();
@@ -250,6 +250,7 @@ TEST_F(WorldBuildTest, BadPhysicsDataInASceneFileLoadsNothing) {
     EXPECT_FALSE(r.ok()) << c.path;
     EXPECT_NE(r.error.find("bad.json"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find(c.path), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("scene object '" + c.object + "'"), std::string::npos) << r.error;
     EXPECT_EQ(engine::FindObjectOfType<VQPWorld>(), nullptr) << c.path;
   }
 }
