@@ -34,14 +34,6 @@ void Component::SetEnabled(bool enabled) {
   if (gameObject_ != nullptr && gameObject_->inScene()) SceneTree::Reconcile(*this);
 }
 
-bool Component::destroyed() const {
-  return destroyPending_ || (gameObject_ != nullptr && gameObject_->destroyed());
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabledState_ && !destroyed();
-}
-
 void Component::ReadFields(FieldReader&) {}
 
 std::unique_ptr<Component> Component::Clone() const {

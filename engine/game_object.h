@@ -171,6 +171,13 @@ T* FindObjectOfType(bool includeInactive = false) {
       FindFirstComponent([](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, includeInactive));
 }
 
+inline bool Component::destroyed() const {
+  return destroyPending_ || (gameObject_ != nullptr && gameObject_->destroyed());
+}
+inline bool Component::isActiveAndEnabled() const {
+  return enabledState_ && !destroyed();
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject().GetComponent<T>();
