@@ -141,15 +141,19 @@ TEST_F(WorldBuildTest, StartSymOnAwakeBuildsAtCreationAndOnlyThen) {
   }
 }
 
-TEST_F(WorldBuildTest, BodyWithoutColliderIsReportedAndItsChildrenAreStillWalked) {
+TEST_F(WorldBuildTest, ObjectsWithoutAShapeAreReportedAndTheirChildrenStillWalked) {
   engine::GameObject& table = engine::GameObject::Create("Table");
   auto& world = table.AddComponent<VQPWorld>();
   engine::GameObject& bare = table.CreateChild("Bare");
   bare.AddComponent<VQPhysics::VQPBody>();
   AddBall(bare, "Inner", {0.1f, 0.0f, 0.0f});
+  // A collider of the base kind alone gives no shape either: no body (rather than a body the world
+  // could not simulate).
+  table.CreateChild("Base").AddComponent<VQPhysics::VQPShape>();
   world.InitializeWorldFromChildren();
 
-  EXPECT_EQ(Lines(engine::LogType::Error), (std::vector<std::string>{"Bare has not got any shape"}));
+  EXPECT_EQ(Lines(engine::LogType::Error),
+            (std::vector<std::string>{"Bare has not got any shape", "Base has not got any shape"}));
   ASSERT_EQ(world.physicWorld.physicsBodies.Count(), 1);
   EXPECT_EQ(world.physicWorld.physicsBodies.Get(0)->tag, "Inner");
 }
