@@ -467,7 +467,13 @@ int RunShot(const ShotOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (!o.picturePath.empty()) {
-    const std::string error = WriteTablePicture(MakePicture(s, *layout, pocketComponents), o.picturePath);
+    TablePicture picture = MakePicture(s, *layout, pocketComponents);
+    picture.caption = s.NameOf(cue) + " at " + Fixed(o.speed, 1) + " m/s, spin (" + Fixed(o.spinSide, 2) +
+                      ", " + Fixed(o.spinVertical, 2) + "): " + std::to_string(s.ballBall + s.ballCushion) +
+                      " collisions, " + std::to_string(s.pocketed) + " pocketed, " +
+                      std::to_string(s.escaped) + " escaped, " + Fixed(s.physicsTime, 2) + " s until " +
+                      (atRest ? "all at rest" : "stopped");
+    const std::string error = WriteTablePicture(picture, o.picturePath);
     if (!error.empty()) {
       err << "table_demo: " << error << "\n";
       code = kShotBadInput;

@@ -225,9 +225,20 @@ void DrawBall(cairo_t* cr, const TablePicture::BallPath& ball, const View& v) {
   }
 }
 
+void DrawCaption(cairo_t* cr, const std::string& caption, double height) {
+  if (caption.empty()) return;
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 13.0);
+  cairo_set_source_rgb(cr, 0.93, 0.87, 0.75);
+  cairo_move_to(cr, View::Len(kRailWidth) + 30.0, height - 12.0);
+  cairo_show_text(cr, caption.c_str());
+  cairo_new_path(cr);
+}
+
 void Draw(cairo_t* cr, const TablePicture& p, double width, double height) {
   const View v(p);
   DrawTable(cr, p, v, width, height);
+  DrawCaption(cr, p.caption, height);
   for (const auto& ball : p.balls) DrawPath(cr, ball, v);
   for (const auto& ball : p.balls) DrawCollisionDots(cr, ball, v);
   for (const auto& ball : p.balls) DrawBall(cr, ball, v);

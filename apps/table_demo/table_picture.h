@@ -40,6 +40,8 @@ struct TablePicture {
   std::vector<Segment> cushions;
   std::vector<Pocket> pockets;
   std::vector<BallPath> balls;
+  // One line written on the rail below the table (the shot and its outcome); may be empty.
+  std::string caption;
 };
 
 // Writes the picture to `path`; the format is chosen by the extension, ".png" or ".svg" (any case).
