@@ -34,8 +34,10 @@ class SceneTree {
   // True while a pass or the teardown runs.
   static bool InPass();
 
-  // The teardown of everything destroyed so far: OnDisable, then OnDestroy, over each destroyed
-  // subtree in tree order (repeated while hooks destroy more), then the memory is freed.
+  // The teardown of everything destroyed so far: first the components destroyed on their own, then
+  // each destroyed object's subtree, in the order the destroys were asked for; within a subtree
+  // every OnDisable (tree order) before any OnDestroy. Repeated while hooks destroy more; each
+  // component is torn down once; then the memory is freed.
   static void FlushDestroyed();
   // Destroys every object that is not persistent and flushes at once (a scene change).
   static void DestroySceneObjects();

@@ -230,6 +230,28 @@ TEST_F(LifecycleTest, DestroyInsideOnDestroyIsTornDownInTheSameFrame) {
   EXPECT_EQ(engine::SceneTree::rootCount(), 0u);
 }
 
+TEST_F(LifecycleTest, OverlappingDestroysTearEachComponentDownOnce) {
+  // A component, then its object, then the object's parent, all in one frame, plus a hook that
+  // destroys an already destroyed object again.
+  GameObject& root = GameObject::Create("R");
+  GameObject& mid = GameObject::Create("M", &root.transform());
+  Probe& p = mid.AddComponent<Probe>();
+  mid.AddComponent<Probe>().label = "M2";
+  Probe& r = root.AddComponent<Probe>();
+  r.onDisable = [&](Probe&) { engine::Destroy(mid); };
+  FrameDriver::RunFrame(0.25f);
+  Take();
+  engine::Destroy(p);
+  engine::Destroy(mid);
+  engine::Destroy(root);
+  FrameDriver::RunFrame(0.25f);
+  // Single components first, then each destroyed subtree in the order the destroys were asked for;
+  // M's subtree is done when R's comes, so only R is left there.
+  EXPECT_EQ(Take(), (Log{"M.OnDisable", "M.OnDestroy", "M2.OnDisable", "M2.OnDestroy", "R.OnDisable",
+                         "R.OnDestroy"}));
+  EXPECT_EQ(engine::SceneTree::objectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, QuitCallsQuitHooksOnceThenTearsDown) {
   GameObject& a = GameObject::Create("A");
   a.AddComponent<Probe>().onUpdate = [](Probe&) {
