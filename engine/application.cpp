@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/base/debug.h"
+#include "engine/command_line.h"
 
 namespace engine {
 namespace {
@@ -140,18 +141,7 @@ void Application::ClearPersistentDataPath() {
 }
 
 void Application::ParseCommandLine(int argc, const char* const* argv) {
-  static constexpr std::string_view kFlag = "--data-dir";
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] == nullptr) continue;
-    std::string_view arg = argv[i];
-    if (arg == kFlag && i + 1 < argc && argv[i + 1] != nullptr) {
-      SetPersistentDataPath(argv[i + 1]);
-      ++i;
-    } else if (arg.size() > kFlag.size() + 1 && arg.substr(0, kFlag.size()) == kFlag &&
-               arg[kFlag.size()] == '=') {
-      SetPersistentDataPath(std::string(arg.substr(kFlag.size() + 1)));
-    }
-  }
+  if (auto dir = CommandLineValue(argc, argv, "--data-dir")) SetPersistentDataPath(std::move(*dir));
 }
 
 std::string Application::temporaryCachePath() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/debug.h"
+#include "engine/caught_exception.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
@@ -52,10 +53,8 @@ void ResumeAt(std::size_t index) {
     if (h.promise().exception) {
       try {
         std::rethrow_exception(h.promise().exception);
-      } catch (const std::exception& ex) {
-        Debug::LogException(ex);
       } catch (...) {
-        Debug::LogException("a routine threw a non-standard exception");
+        LogCaughtException("a routine");
       }
     }
   }

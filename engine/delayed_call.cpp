@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/debug.h"
+#include "engine/caught_exception.h"
 #include "engine/component.h"
 #include "engine/time.h"
 
@@ -108,10 +109,8 @@ void DelayedCalls::Tick() {
     std::function<void()> action = std::move(k.due[i].action);
     try {
       action();
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
     } catch (...) {
-      Debug::LogException("a delayed call threw a non-standard exception");
+      LogCaughtException("a delayed call");
     }
   }
   k.due.clear();

@@ -149,21 +149,18 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
     }
     return at;
   }
-  const GameObject* found = nullptr;
-  for (std::size_t r = 0; r < SceneTree::rootCount() && found == nullptr; ++r) {
-    SceneTree::root(r).VisitSubtree(false, [&](const GameObject& go) {
-      if (go.name_ == nameOrPath) found = &go;
-      return found == nullptr;
-    });
-  }
-  return const_cast<GameObject*>(found);
+  return FirstActive([&](const GameObject& go) { return go.name_ == nameOrPath; });
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
+  return FirstActive([&](const GameObject& go) { return go.tag_ == tag; });
+}
+
+GameObject* GameObject::FirstActive(const std::function<bool(const GameObject&)>& match) {
   const GameObject* found = nullptr;
   for (std::size_t r = 0; r < SceneTree::rootCount() && found == nullptr; ++r) {
     SceneTree::root(r).VisitSubtree(false, [&](const GameObject& go) {
-      if (go.tag_ == tag) found = &go;
+      if (match(go)) found = &go;
       return found == nullptr;
     });
   }

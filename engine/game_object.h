@@ -129,6 +129,8 @@ class GameObject {
   friend void DontDestroyOnLoad(GameObject&);
 
   explicit GameObject(std::string name);
+  // The first active object of the loaded scene, in tree order, that `match` accepts.
+  static GameObject* FirstActive(const std::function<bool(const GameObject&)>& match);
   bool VisitImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
   // Recomputes activeInHierarchy for this subtree and runs the resulting hooks.
   void RefreshActivation();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/debug.h"
+#include "engine/caught_exception.h"
 
 namespace engine {
 namespace {
@@ -43,10 +44,8 @@ std::size_t MainThreadDispatcher::Drain() {
   for (auto& action : batch) {
     try {
       action();
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
     } catch (...) {
-      Debug::LogException("MainThreadDispatcher: an action threw a non-standard exception");
+      LogCaughtException("a dispatched action");
     }
   }
   std::size_t n = batch.size();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/base/debug.h"
+#include "engine/caught_exception.h"
+#include "engine/command_line.h"
 #include "engine/game_object.h"
 #include "engine/scene_loader.h"
 #include "engine/scene_tree.h"
@@ -80,17 +82,7 @@ void Resources::SetRoot(std::string folder) {
 }
 
 void Resources::ParseCommandLine(int argc, const char* const* argv) {
-  static constexpr std::string_view kFlag = "--resources-dir";
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] == nullptr) continue;
-    std::string_view arg = argv[i];
-    if (arg == kFlag && i + 1 < argc && argv[i + 1] != nullptr) {
-      SetRoot(argv[++i]);
-    } else if (arg.size() > kFlag.size() + 1 && arg.substr(0, kFlag.size()) == kFlag &&
-               arg[kFlag.size()] == '=') {
-      SetRoot(std::string(arg.substr(kFlag.size() + 1)));
-    }
-  }
+  if (auto dir = CommandLineValue(argc, argv, "--resources-dir")) SetRoot(std::move(*dir));
 }
 
 std::optional<TextAsset> Resources::LoadText(const std::string& name) {
@@ -175,8 +167,8 @@ void Resources::CompletePending() {
     if (auto cb = std::move(req.completed_)) {
       try {
         cb(req);
-      } catch (const std::exception& e) {
-        Debug::LogException(e);
+      } catch (...) {
+        LogCaughtException("a resource request's completion");
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/debug.h"
+#include "engine/caught_exception.h"
 #include "engine/coroutine.h"
 #include "engine/delayed_call.h"
 #include "engine/game_object.h"
@@ -87,10 +88,8 @@ void ComponentAccess::Call(Component& c, Hook hook) {
         c.OnDrawGizmos();
         break;
     }
-  } catch (const std::exception& e) {
-    Debug::LogException(e);
   } catch (...) {
-    Debug::LogException("a component hook threw a non-standard exception");
+    LogCaughtException("a component hook");
   }
 }
 
@@ -183,34 +182,26 @@ void SceneTree::RunStart() {
   }
 }
 
+// FixedUpdate, Update and LateUpdate: started components that are enabled on active objects.
+void SceneTree::RunStartedPass(int hook) {
+  PassScope scope;
+  const auto& flat = Flat();
+  const auto h = static_cast<ComponentAccess::Hook>(hook);
+  for (std::size_t i = 0, n = flat.size(); i < n; ++i) {
+    Component& c = *flat[i];
+    if (!c.started_ || !c.enabledState_ || c.destroyed()) continue;
+    ComponentAccess::Call(c, h);
+  }
+}
+
 void SceneTree::RunFixedUpdate() {
-  PassScope scope;
-  const auto& flat = Flat();
-  for (std::size_t i = 0, n = flat.size(); i < n; ++i) {
-    Component& c = *flat[i];
-    if (!c.started_ || !c.enabledState_ || c.destroyed()) continue;
-    ComponentAccess::Call(c, ComponentAccess::Hook::FixedUpdate);
-  }
+  RunStartedPass(static_cast<int>(ComponentAccess::Hook::FixedUpdate));
 }
-
 void SceneTree::RunUpdate() {
-  PassScope scope;
-  const auto& flat = Flat();
-  for (std::size_t i = 0, n = flat.size(); i < n; ++i) {
-    Component& c = *flat[i];
-    if (!c.started_ || !c.enabledState_ || c.destroyed()) continue;
-    ComponentAccess::Call(c, ComponentAccess::Hook::Update);
-  }
+  RunStartedPass(static_cast<int>(ComponentAccess::Hook::Update));
 }
-
 void SceneTree::RunLateUpdate() {
-  PassScope scope;
-  const auto& flat = Flat();
-  for (std::size_t i = 0, n = flat.size(); i < n; ++i) {
-    Component& c = *flat[i];
-    if (!c.started_ || !c.enabledState_ || c.destroyed()) continue;
-    ComponentAccess::Call(c, ComponentAccess::Hook::LateUpdate);
-  }
+  RunStartedPass(static_cast<int>(ComponentAccess::Hook::LateUpdate));
 }
 
 void SceneTree::RunApplicationQuit() {

@@ -53,6 +53,7 @@ class SceneTree {
   friend void DontDestroyOnLoad(GameObject&);
 
   static void MarkDirty();
+  static void RunStartedPass(int hook);
   static void QueueDestroy(GameObject& object);
   static void QueueDestroy(Component& component);
   // Awake/OnEnable/OnDisable as the component's current state asks (see component.h).
