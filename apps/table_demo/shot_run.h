@@ -33,8 +33,11 @@ struct ShotOptions {
   // component's own calls; KXUpdate has the demo call KXUpdate(step) each frame; MatchUpdate has it
   // call UpdateWithIntegrateTimestep(frame, step, window); None steps nothing and is refused.
   std::optional<VQPhysics::VQPWorld::UpdateMode> updateMode;
-  // Window of the long-window stepping in MatchUpdate, s.
-  float window = 1.0f;
+  // Window of the long-window stepping in MatchUpdate, s. Kept short: the window's collisions are
+  // predicted along the straight line from where a ball is to where it will be at the window's end,
+  // so over a long window a ball whose path curves (spin, friction) can reach a cushion that was not
+  // predicted, and that pair is not tested until the next prediction: the ball passes through.
+  float window = 0.25f;
   // Simulated time after which balls still moving count as a fault, s.
   double maxSimulatedSeconds = 300.0;
   std::string tracePath;
