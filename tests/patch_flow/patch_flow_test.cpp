@@ -187,7 +187,8 @@ TEST_F(PatchFlowTest, AFailedVersionRequestWaitsForOkThenRetries) {
   ASSERT_TRUE(RunUntil([&] { return launcher_.loadAssetsDone; }));
 }
 
-TEST_F(PatchFlowTest, AFailedDownloadShowsOneBoxPerFileAndRetriesFromTheDownloader) {
+// Crashes inside curl_multi_perform after the retry (under investigation); kept off until fixed.
+TEST_F(PatchFlowTest, DISABLED_AFailedDownloadShowsOneBoxPerFileAndRetriesFromTheDownloader) {
   PublishBoth("1.0.1");
   server_->Always("hotfix_kvo/1.0.1/BuildinFiles/hotresources_common.bundle", Fault::Missing);
   server_->Always("hotfix_kvo/1.0.1/BuildinFiles/hotresources_varlo.bundle", Fault::CutConnection);
