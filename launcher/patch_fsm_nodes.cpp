@@ -1,5 +1,7 @@
 #include "launcher/patch_fsm_nodes.h"
 
+#include <functional>
+
 #include "core/debugger.h"
 #include "engine/base/debug.h"
 #include "engine/delayed_call.h"
@@ -23,6 +25,12 @@ namespace {
 
 PatchManager& Manager(platform::framework::StateMachine* m) {
   return *static_cast<PatchManager*>(m->Owner());
+}
+
+// The wait predicate holds a plain pointer: the routine's own local keeps the operation alive, and
+// g++ 12 may destroy a temporary inside a co_await expression twice, so no owning copy goes there.
+std::function<bool()> DoneOf(const platform::assets::AsyncOperationBase* op) {
+  return [op] { return op->IsDone(); };
 }
 
 void Tip(const std::string& key, int num) {
@@ -138,7 +146,8 @@ engine::Coroutine FsmInitialize::InitPackage() {
     }
   }
   auto op = package->InitializeAsync(params);
-  co_await engine::WaitUntil([op] { return op->IsDone(); });
+  co_await engine::WaitUntil(DoneOf(op.get()));
+  Detach();
   if (op->Status() == assets::EOperationStatus::Succeed) {
     _machine->ChangeState<FsmUpdateVersion>();
   } else {
@@ -162,7 +171,8 @@ engine::Coroutine FsmUpdateVersion::GetStaticVersion() {
     co_return;
   }
   auto op = package->UpdatePackageVersionAsync(true, 60);
-  co_await engine::WaitUntil([op] { return op->IsDone(); });
+  co_await engine::WaitUntil(DoneOf(op.get()));
+  Detach();
   if (op->Status() == assets::EOperationStatus::Succeed) {
     Manager(_machine).PackageVersion = op->PackageVersion();
     _machine->ChangeState<FsmUpdateManifest>();
@@ -187,7 +197,8 @@ engine::Coroutine FsmUpdateManifest::UpdateManifest() {
     co_return;
   }
   auto op = package->UpdatePackageManifestAsync(Manager(_machine).PackageVersion, true, 60);
-  co_await engine::WaitUntil([op] { return op->IsDone(); });
+  co_await engine::WaitUntil(DoneOf(op.get()));
+  Detach();
   if (op->Status() == assets::EOperationStatus::Succeed) {
     _machine->ChangeState<FsmCreateDownloader>();
   } else {
@@ -205,6 +216,7 @@ void FsmCreateDownloader::OnEnter() {
 
 engine::Coroutine FsmCreateDownloader::CreateDownloader() {
   co_await engine::WaitForSecondsRealtime(0.5f);
+  Detach();
   // A retry while an earlier downloader still runs: stop it, so two never write the same file.
   if (auto old = Manager(_machine).Downloader; old && !old->IsDone()) old->CancelDownload();
   auto downloader = AssetSystem::CreateResourceDownloader(10, 3);
@@ -239,7 +251,8 @@ engine::Coroutine FsmDownloadFiles::BeginDownload() {
                                                                currentBytes);
   };
   downloader->BeginDownload();
-  co_await engine::WaitUntil([downloader] { return downloader->IsDone(); });
+  co_await engine::WaitUntil(DoneOf(downloader.get()));
+  Detach();
   if (downloader->Status() != assets::EOperationStatus::Succeed) co_return;
   _machine->ChangeState<FsmPatchDone>();
 }

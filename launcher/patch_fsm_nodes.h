@@ -32,6 +32,9 @@ class FsmNodeBase : public platform::framework::IStateNode {
  protected:
   void StartRoutine(engine::Coroutine routine);
   void StopRoutine();
+  // Called by a routine past its last wait: what it does next (changing the node, sending a
+  // message that changes it) must not stop the routine that is running.
+  void Detach() { _routine = 0; }
   platform::framework::StateMachine* _machine = nullptr;
   engine::CoroutineId _routine = 0;
 };

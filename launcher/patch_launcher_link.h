@@ -22,7 +22,8 @@ class IPatchLauncher {
   virtual std::string HotfixCdnUrl() const = 0;
   // The language lookup: the localised text of a key, or the key itself.
   virtual std::string LocalizedText(const std::string& key) const = 0;
-  // The launcher's progress bar, or null.
+  // The launcher's progress bar, or null. The scene's own window (which holds that bar) is
+  // destroyed when the patch flow replaces it: never return a bar whose object was destroyed.
   virtual engine::Slider* LauncherSlider() const = 0;
   // The boot component the launcher created (its bootScene), or null.
   virtual Boot* BootScene() const = 0;

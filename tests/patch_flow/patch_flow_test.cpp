@@ -37,12 +37,15 @@ using test_support::Fault;
 class LauncherStandIn : public IPatchLauncher {
  public:
   std::string cdn;
-  engine::Slider* bar = nullptr;
   Boot* boot = nullptr;
   bool loadAssetsDone = false;
   std::string HotfixCdnUrl() const override { return cdn; }
   std::string LocalizedText(const std::string& key) const override { return "L:" + key; }
-  engine::Slider* LauncherSlider() const override { return bar; }
+  // The bar of the window now in the scene: the first one is destroyed when the flow replaces it.
+  engine::Slider* LauncherSlider() const override {
+    engine::GameObject* go = engine::GameObject::Find("PatchWindow/UIWindow/Slider");
+    return go == nullptr ? nullptr : go->GetComponent<engine::Slider>();
+  }
   Boot* BootScene() const override { return boot; }
   void SetLoadAssetsDone(bool done) override { loadAssetsDone = done; }
 };
@@ -93,8 +96,7 @@ class PatchFlowTest : public test_support::PackageTest {
     ASSERT_TRUE(tmpl) << error;
     engine::GameObject& own = engine::Instantiate(*tmpl);
     own.SetName("PatchWindow");
-    launcher_.bar = own.transform().Find("UIWindow/Slider")->gameObject().GetComponent<engine::Slider>();
-    launcher_.bar->SetValue(18.0f);
+    own.transform().Find("UIWindow/Slider")->gameObject().GetComponent<engine::Slider>()->SetValue(18.0f);
     engine::GameObject& go = engine::GameObject::Create("PatchBoot");
     launcher_.boot = &go.AddComponent<Boot>();
     go.AddComponent<BhvApplicationQuit>();
@@ -187,8 +189,7 @@ TEST_F(PatchFlowTest, AFailedVersionRequestWaitsForOkThenRetries) {
   ASSERT_TRUE(RunUntil([&] { return launcher_.loadAssetsDone; }));
 }
 
-// Crashes inside curl_multi_perform after the retry (under investigation); kept off until fixed.
-TEST_F(PatchFlowTest, DISABLED_AFailedDownloadShowsOneBoxPerFileAndRetriesFromTheDownloader) {
+TEST_F(PatchFlowTest, AFailedDownloadShowsOneBoxPerFileAndRetriesFromTheDownloader) {
   PublishBoth("1.0.1");
   server_->Always("hotfix_kvo/1.0.1/BuildinFiles/hotresources_common.bundle", Fault::Missing);
   server_->Always("hotfix_kvo/1.0.1/BuildinFiles/hotresources_varlo.bundle", Fault::CutConnection);

@@ -76,9 +76,11 @@ class PackageTest : public ::testing::Test {
             ("assets_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
     fs::remove_all(root_);
     source_ = root_ / "source";
-    WriteFile(source_ / "Common/HotFix.dll.bytes", std::string("\x7f"
-                                                               "ELF code module \x00\x01\x02",
-                                                               22));
+    // A code module stand-in with bytes a text load must keep: a NUL and control bytes.
+    const char code[] =
+        "\x7f"
+        "ELF code module \x00\x01\x02";
+    WriteFile(source_ / "Common/HotFix.dll.bytes", std::string(code, sizeof code - 1));
     WriteFile(source_ / "Common/Config.json", "{\"a\": 1}");
     WriteFile(source_ / "Varlo/video.mp4", std::string(5000, 'v'));
     WriteFile(source_ / "Top.txt", "top level");
