@@ -27,8 +27,13 @@ class ViderPlayManager : public engine::Component {
   using AssetLoader =
       std::function<void(const std::string& location, const std::string& type,
                          std::function<void(std::shared_ptr<const platform::assets::LoadedAsset>)> done)>;
-  // The facade's asynchronous load by default (see SetAssetLoader).
+  // LoadThroughAssetSystem by default; ResetForTests restores it.
   static void SetAssetLoader(AssetLoader loader);
+  // The asset facade's asynchronous load (launcher::AssetSystem::LoadAssetAsync), its handle
+  // released once `done` has run.
+  static void LoadThroughAssetSystem(
+      const std::string& location, const std::string& type,
+      std::function<void(std::shared_ptr<const platform::assets::LoadedAsset>)> done);
 
   static void SetVideoInfo(std::shared_ptr<game_services::UiLoader> loaderVideoTexture,
                            std::function<void()> completeBack);
@@ -56,7 +61,7 @@ class ViderPlayManager : public engine::Component {
     std::shared_ptr<game_services::UiLoader> loader;
     float m_maxValue = 0.0f;
     std::function<void()> completeBackInfo;
-    AssetLoader assetLoader;
+    AssetLoader assetLoader = &ViderPlayManager::LoadThroughAssetSystem;
   };
   static State& s();
   static void OnClipLoaded(std::shared_ptr<const platform::assets::LoadedAsset> asset);

@@ -300,3 +300,51 @@ TEST_F(ClipPlayerTest, WithoutAnAssetLoaderTheClipIsNotLoaded) {
 }
 
 }  // namespace
+
+#ifdef BC_HAVE_ASSET_SYSTEM
+#include <fstream>
+
+#include "launcher/asset_system.h"
+#include "platform/assets/asset_package_system.h"
+#include "platform/assets/content_builder.h"
+#include "platform/assets/resource_package.h"
+
+namespace {
+
+// The default loader goes through the asset facade: a package built from a folder holding the clip,
+// shipped with the application (offline mode), routed to "AllPackage".
+TEST_F(ClipPlayerTest, TheDefaultLoaderReadsTheClipThroughTheAssetFacade) {
+  namespace assets = platform::assets;
+  const auto root = dir_ / "assets";
+  std::filesystem::create_directories(root / "source/Varlo");
+  std::ofstream(root / "source/Varlo/video.mp4", std::ios::binary) << mp4::VideoFile(75, 2500);
+  assets::PackageManifest manifest;
+  std::string error;
+  ASSERT_TRUE(assets::BuildPackageFolder(
+      (root / "source").string(), (root / "streaming/BuildinFiles/AllPackage").string(),
+      assets::ContentBuildOptions{"AllPackage", "1.0.0", assets::EBundleEncryption::None}, manifest, error))
+      << error;
+  assets::AssetPackageSystem::ResetForTests();
+  assets::AssetPackageSystem::SetSandboxRoot((root / "sandbox").string());
+  assets::AssetPackageSystem::SetStreamingAssetsRoot((root / "streaming").string());
+  launcher::AssetSystem::ResetForTests();
+  launcher::AssetSystem::Initialize();
+  auto package = launcher::AssetSystem::CreatePackage("AllPackage");
+  auto init = package->InitializeAsync(std::make_shared<assets::OfflinePlayModeParameters>());
+  init->WaitForAsyncComplete();
+  ASSERT_EQ(init->Status(), assets::EOperationStatus::Succeed) << init->Error();
+
+  ViderPlayManager::ResetForTests();  // back to the default loader
+  MakeScene();
+  ViderPlayManager::SetVideoInfo(std::make_shared<UiLoader>(), Counter());
+  EXPECT_EQ(RunUntilDone(40), 10);  // loaded and prepared in the first frame, then 2 s at 0.25 s a frame
+  EXPECT_EQ(Completions(), 1);
+  EXPECT_TRUE(Lines(engine::LogType::Error).empty());
+
+  launcher::AssetSystem::Destroy();
+  launcher::AssetSystem::ResetForTests();
+  assets::AssetPackageSystem::ResetForTests();
+}
+
+}  // namespace
+#endif
