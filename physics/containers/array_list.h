@@ -38,17 +38,23 @@ class ArrayList {
   std::int32_t size = 0;
 
   // Lazily evaluated sequence of the elements: `size` is read again at every advance, so elements
-  // appended during the walk are visited; the current element is a copy of its slot.
+  // appended during the walk are visited; the current element is a copy of its slot. A sequence
+  // that has ended stays ended, even if elements are added afterwards.
   class Enumerator {
    public:
     explicit Enumerator(const ArrayList* list) : list_(list) {}
     bool MoveNext() {
-      if (list_->buffer.IsNull()) return false;
+      if (ended_) return false;
+      if (list_->buffer.IsNull()) {
+        ended_ = true;
+        return false;
+      }
       ++index_;
       if (index_ < list_->size) {
         current_ = list_->buffer.data()[index_];
         return true;
       }
+      ended_ = true;
       return false;
     }
     const T& Current() const { return current_; }
@@ -58,6 +64,7 @@ class ArrayList {
    private:
     const ArrayList* list_;
     std::int32_t index_ = -1;
+    bool ended_ = false;
     T current_{};
   };
 

@@ -311,6 +311,20 @@ TEST(ArrayListTest, EnumerationVisitsElementsAppendedDuringIt) {
   BetterList<float> none;
   EXPECT_FALSE(none.GetEnumerator().MoveNext());
   for (float v : none) ADD_FAILURE() << v;
+
+  // An ended sequence stays ended: elements added after its last advance are not picked up, whether
+  // it ended on an empty storage or past the last element.
+  VQBetterList<int> later;
+  auto fromEmpty = later.GetEnumerator();
+  EXPECT_FALSE(fromEmpty.MoveNext());
+  later.Add(7);
+  EXPECT_FALSE(fromEmpty.MoveNext());
+  auto pastEnd = later.GetEnumerator();
+  ASSERT_TRUE(pastEnd.MoveNext());
+  EXPECT_EQ(pastEnd.Current(), 7);
+  EXPECT_FALSE(pastEnd.MoveNext());
+  later.Add(8);
+  EXPECT_FALSE(pastEnd.MoveNext());
 }
 
 }  // namespace
