@@ -108,7 +108,41 @@ class LoadDll::PatchLink final : public IPatchLauncher {
   LoadDll& owner_;
 };
 
+// Sits on the scene's window object: the patch flow replaces that window, and with it go the
+// launcher's bar, tips and dialog; the launcher then drops its pointers to them instead of keeping
+// pointers to freed widgets.
+class LoadDll::WindowWatch final : public engine::Component {
+ public:
+  void Watch(LoadDll& owner) {
+    owner_ = &owner;
+    alive_ = owner.aliveToken_;
+  }
+
+ protected:
+  void OnDestroy() override {
+    if (!alive_.expired() && owner_ != nullptr) owner_->ForgetWindow();
+  }
+
+ private:
+  LoadDll* owner_ = nullptr;
+  std::weak_ptr<int> alive_;
+};
+
 LoadDll::LoadDll() = default;
+
+void LoadDll::ForgetWindow() {
+  sliderCom = nullptr;
+  sliderText = nullptr;
+  messageBox = nullptr;
+  txt_content = nullptr;
+  txt_contentTip = nullptr;
+  btn_ok = nullptr;
+  btn_contentChoose = nullptr;
+  btnGroup = nullptr;
+  btn_choose = nullptr;
+  btn_cancle = nullptr;
+  patchObj = nullptr;
+}
 
 LoadDll::~LoadDll() {
   if (patchLink_ != nullptr) PatchLauncherLink::Clear(patchLink_.get());
@@ -198,6 +232,7 @@ void LoadDll::FindTextInfo() {
       FindWindowComponent<engine::Button>(root, "PatchWindow/UIWindow/MessgeBox/BtnGroup_2/btn_cancle");
   txt_contentTip = FindWindowComponent<engine::Text>(root, "PatchWindow/UIWindow/Text");
   patchObj = FindWindowObject(root, kWindowRoot);
+  if (patchObj != nullptr) patchObj->AddComponent<WindowWatch>().Watch(*this);
   DressWindow();
 }
 

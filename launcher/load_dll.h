@@ -105,6 +105,9 @@ class LoadDll : public engine::Component {
   friend struct LoadDllVersionCheck;
 
   void FindTextInfo();
+  // The scene's window is gone (replaced by the patch flow's copy): every widget pointer is dropped.
+  void ForgetWindow();
+  class WindowWatch;
   void DressWindow();
   void CheckNeedOpenDebuggerOpen();
   void InitVersionAndStaticUrlSetting();
