@@ -289,6 +289,11 @@ const SegmentCase kSegmentCases[] = {
     {"beyond the end: end point", {1.3f, 0, 2}, {1.3f, 0, -2}, false, {},
      true, {0x1.4cccccp+0f, 0, 0x1.99999p-2f}, {1, 0, 0}, {0x1.fffffcp-1f, 0, -0x1p-23f},
      0x1.99999cp-2f, 1, 0},
+    // The mirror image past the first end (-1, 0, 0): the face point lies outside the segment on the
+    // side of lineStart, so lineStart is the end tested as a still ball.
+    {"beyond the first end: end point", {-1.3f, 0, 2}, {-1.3f, 0, -2}, false, {},
+     true, {-0x1.4cccccp+0f, 0, 0x1.99999p-2f}, {-1, 0, 0}, {-0x1.fffffcp-1f, 0, -0x1p-23f},
+     0x1.99999cp-2f, 1, 0},
     // Ends near the end (1, 0, 0) with no face case holding (the crossing, the end's feet and the
     // move's line all miss): the ends are tested as still balls, the second end first.
     {"no face case: end point", {1.6f, 0, 1}, {1.3f, 0, 0.3f}, false, {},
@@ -297,8 +302,19 @@ const SegmentCase kSegmentCases[] = {
      false, {}, {}, {}, 0.0f, 0, 0},
     {"one-sided, moving against the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, 1},
      true, {-0.0f, 0, 0.5f}, {0, 0.3f, 0}, {0, 0, 0}, 0.75f, 1, 0},
+    // A move whose squared length is exactly 9.99999944e-11 still counts as a move and passes; the
+    // float below it counts as no move, so the segment is tested (and the start on the line finds
+    // nothing).
+    {"one-sided, shortest move along the normal", {0, 0, 0}, {0, 0, -0x1.4f8b58p-17f}, true, {0, 0, -1},
+     false, {}, {}, {}, 0.0f, 0, 0},
+    {"one-sided, below the shortest move", {0, 0, 0}, {0, 0, -0x1.4f8b56p-17f}, true, {0, 0, -1},
+     false, {}, {}, {}, 0.0f, 1, 0},
     // Passes within a radius of both ends, but parallel moves get no end-point test.
     {"parallel to the segment", {-3, 0, 0.3f}, {3, 0, 0.3f}, false, {},
+     false, {}, {}, {}, 0.0f, 1, 0},
+    // A move of 1e-4 that comes within one radius of the line at a shallow angle: det = 2 * 4.17e-7
+    // of the unnormalised directions is below epsilon, so it counts as parallel and finds nothing.
+    {"almost parallel short move", {0, 0, 0x1.000006p-1f}, {0x1.a36e2ep-14f, 0, 0x1.fffffp-2f}, false, {},
      false, {}, {}, {}, 0.0f, 1, 0},
     {"not moving, touching", {0, 0, 0.5f}, {0, 0, 0.5f}, false, {},
      false, {}, {}, {}, 0.0f, 1, 0},
