@@ -38,6 +38,19 @@ void Dress(engine::GameObject& root, const std::string& path, const std::vector<
   if (auto* image = ChildComponent<engine::Image>(root, path)) image->sprite = sprites.front();
 }
 
+// The launcher's bar only while it is a live component of the scene. The scene's own window holds
+// that bar and is destroyed when the flow replaces it, so the launcher's pointer may outlive it:
+// it is compared with the live components by address and never followed unless found.
+engine::Slider* LiveLauncherSlider() {
+  IPatchLauncher* launcher = PatchLauncherLink::instance();
+  engine::Slider* bar = launcher != nullptr ? launcher->LauncherSlider() : nullptr;
+  if (bar == nullptr) return nullptr;
+  const engine::Component* wanted = bar;
+  engine::Component* found =
+      engine::FindFirstComponent([wanted](engine::Component& c) { return &c == wanted; }, true);
+  return found != nullptr && !found->destroyed() ? bar : nullptr;
+}
+
 }  // namespace
 
 std::string FormatDownloadProgress(int currentCount, int totalCount, std::int64_t currentBytes,
@@ -97,7 +110,7 @@ void PatchWindow::Awake() {
   if (_slider != nullptr) {
     _slider->SetMaxValue(100.0f);
     IPatchLauncher* launcher = PatchLauncherLink::instance();
-    engine::Slider* bar = launcher != nullptr ? launcher->LauncherSlider() : nullptr;
+    engine::Slider* bar = LiveLauncherSlider();
     if (launcher != nullptr)
       _slider->SetValue(bar != nullptr ? bar->value() + 2.0f : 2.0f);
     else
@@ -125,10 +138,7 @@ void PatchWindow::Update() {
   float v = _slider->value() + 0.05f;
   if (v > 100.0f) v = 100.0f;
   _slider->SetValue(v);
-  IPatchLauncher* launcher = PatchLauncherLink::instance();
-  if (launcher != nullptr) {
-    if (engine::Slider* bar = launcher->LauncherSlider(); bar != nullptr && bar != _slider) bar->SetValue(v);
-  }
+  if (engine::Slider* bar = LiveLauncherSlider(); bar != nullptr && bar != _slider) bar->SetValue(v);
 }
 
 void PatchWindow::SetProgress(float progressSet) {

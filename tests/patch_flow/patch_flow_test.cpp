@@ -41,11 +41,10 @@ class LauncherStandIn : public IPatchLauncher {
   bool loadAssetsDone = false;
   std::string HotfixCdnUrl() const override { return cdn; }
   std::string LocalizedText(const std::string& key) const override { return "L:" + key; }
-  // The bar of the window now in the scene: the first one is destroyed when the flow replaces it.
-  engine::Slider* LauncherSlider() const override {
-    engine::GameObject* go = engine::GameObject::Find("PatchWindow/UIWindow/Slider");
-    return go == nullptr ? nullptr : go->GetComponent<engine::Slider>();
-  }
+  // The bar found once in the scene's own window, as the launcher keeps it: it dangles once the
+  // flow has replaced that window, and the window must cope.
+  engine::Slider* LauncherSlider() const override { return bar; }
+  engine::Slider* bar = nullptr;
   Boot* BootScene() const override { return boot; }
   void SetLoadAssetsDone(bool done) override { loadAssetsDone = done; }
 };
@@ -96,7 +95,8 @@ class PatchFlowTest : public test_support::PackageTest {
     ASSERT_TRUE(tmpl) << error;
     engine::GameObject& own = engine::Instantiate(*tmpl);
     own.SetName("PatchWindow");
-    own.transform().Find("UIWindow/Slider")->gameObject().GetComponent<engine::Slider>()->SetValue(18.0f);
+    launcher_.bar = own.transform().Find("UIWindow/Slider")->gameObject().GetComponent<engine::Slider>();
+    launcher_.bar->SetValue(18.0f);
     engine::GameObject& go = engine::GameObject::Create("PatchBoot");
     launcher_.boot = &go.AddComponent<Boot>();
     go.AddComponent<BhvApplicationQuit>();
