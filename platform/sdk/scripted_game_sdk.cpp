@@ -189,21 +189,19 @@ std::size_t ScriptedGameSdk::PendingCount() const {
 }
 
 bool ScriptedGameSdk::RequestAuthInfo(AuthInfoReply reply) {
-  AuthInfoRequest callback;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    callback = getCallback_;
-  }
-  if (!callback) return false;
-  callback(std::move(reply));
-  return true;
+  return Ask(&ScriptedGameSdk::getCallback_, std::move(reply));
 }
 
 bool ScriptedGameSdk::RequestAuthInfoUpdate(AuthInfoReply reply) {
+  return Ask(&ScriptedGameSdk::updateCallback_, std::move(reply));
+}
+
+// The game's callback runs on the calling thread without the lock, as the SDK's thread would call it.
+bool ScriptedGameSdk::Ask(AuthInfoRequest ScriptedGameSdk::*slot, AuthInfoReply reply) {
   AuthInfoRequest callback;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    callback = updateCallback_;
+    callback = this->*slot;
   }
   if (!callback) return false;
   callback(std::move(reply));

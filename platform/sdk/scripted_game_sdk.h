@@ -114,6 +114,7 @@ class ScriptedGameSdk : public ICommonService,
     UserInfoCallback onLogout;
   };
   void Deliver(std::function<void()> result);
+  bool Ask(AuthInfoRequest ScriptedGameSdk::*slot, AuthInfoReply reply);
   void Record(std::string call);
 
   mutable std::mutex mutex_;
