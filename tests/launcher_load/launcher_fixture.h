@@ -103,9 +103,10 @@ class LauncherTest : public ::testing::Test {
 
   void TearDown() override {
     engine::LogEvents::logMessageReceived().Unsubscribe(token_);
-    engine::FrameDriver::ResetForTests();
+    // The facade and the singleton host keep pointers to their scene objects: they go first.
     platform::framework::UniSingleton::Destroy();
     launcher::AssetSystem::ResetForTests();
+    engine::FrameDriver::ResetForTests();
     engine::WebRequests::ResetForTests();
     server_->Stop();
     LoadDll::ResetForTests();
