@@ -1,7 +1,5 @@
 #include "launcher/load_dll.h"
 
-#include <openssl/evp.h>
-
 #include <exception>
 #include <functional>
 
@@ -26,6 +24,7 @@
 #include "launcher/loading_language.h"
 #include "launcher/patch_window.h"
 #include "launcher/version_endpoints.h"
+#include "platform/assets/digest.h"
 
 namespace launcher {
 namespace {
@@ -295,16 +294,7 @@ void LoadDll::InitDeviceInfo() {
 }
 
 std::string LoadDll::GetMd5(const std::string& input) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned len = 0;
-  if (EVP_Digest(input.data(), input.size(), d, &len, EVP_md5(), nullptr) != 1) return {};
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < len; ++i) {
-    hex.push_back(digits[d[i] >> 4]);
-    hex.push_back(digits[d[i] & 15]);
-  }
-  return hex;
+  return platform::assets::Md5Hex(input);
 }
 
 // ---------------------------------------------------------------------------------------------

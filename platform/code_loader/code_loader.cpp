@@ -37,6 +37,17 @@ std::string ErrnoText(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
 
+std::string Hex(const unsigned char* d, unsigned n) {
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * n);
+  for (unsigned i = 0; i < n; ++i) {
+    hex.push_back(digits[d[i] >> 4]);
+    hex.push_back(digits[d[i] & 15]);
+  }
+  return hex;
+}
+
 bool IsIdentifier(std::string_view s) {
   if (s.empty()) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -103,12 +114,7 @@ bool FileSha256(const std::string& path, std::string& hex, std::string& error) {
   unsigned char d[EVP_MAX_MD_SIZE];
   unsigned len = 0;
   EVP_DigestFinal_ex(ctx.get(), d, &len);
-  static const char* digits = "0123456789abcdef";
-  hex.clear();
-  for (unsigned i = 0; i < len; ++i) {
-    hex.push_back(digits[d[i] >> 4]);
-    hex.push_back(digits[d[i] & 15]);
-  }
+  hex = Hex(d, len);
   return true;
 }
 
@@ -172,13 +178,7 @@ std::string Sha256Hex(std::string_view bytes) {
   unsigned char d[EVP_MAX_MD_SIZE];
   unsigned len = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), d, &len, EVP_sha256(), nullptr) != 1) return {};
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < len; ++i) {
-    hex.push_back(digits[d[i] >> 4]);
-    hex.push_back(digits[d[i] & 15]);
-  }
-  return hex;
+  return Hex(d, len);
 }
 
 LoadResult SharedObjectLoader::Load(std::string_view name, std::string_view bytes,

@@ -10,16 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "launcher_fixture.h"
+
 namespace {
 
 namespace cl = platform::code_loader;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using launcher_test::ReadAll;
 
 class CodeLoaderTest : public ::testing::Test {
  protected:
