@@ -67,14 +67,15 @@ void FsmPatchPrepare::OnEnter() {
     if (tmpl) {
       engine::GameObject& copy = engine::Instantiate(*tmpl);
       // The old window goes a moment later, so the new one is drawn before the old one disappears.
-      engine::DelayedCalls::Schedule(
-          0.1f,
-          [this, &copy] {
-            goNow = &copy;
+      goNow = &copy;
+      // The timer belongs to the copy, so it ends with it; it holds nothing of this node, which
+      // may be gone when it fires (a package with nothing to do finishes within 0.1 s).
+      copy.transform().Invoke(
+          [&copy] {
             if (engine::GameObject* old = engine::GameObject::Find("PatchWindow")) engine::Destroy(*old);
-            if (!copy.destroyed()) copy.SetName("PatchWindow");
+            copy.SetName("PatchWindow");
           },
-          &copy);
+          0.1f);
     } else {
       engine::Debug::LogError("PatchWindow template: " + error);
     }

@@ -233,6 +233,10 @@ TEST_F(PatchFlowTest, WithoutAContentAddressBothPackagesRunOffline) {
   EXPECT_EQ(AssetSystem::PlayMode, platform::assets::EPlayMode::OfflinePlayMode);
   EXPECT_TRUE(queries_.empty());
   EXPECT_EQ(AssetSystem::LoadRawFileSync("Top.txt")->GetRawFileText(), "top level");
+  // The quit hook shuts the facade down.
+  engine::Application::Quit();
+  engine::FrameDriver::RunFrame(0.1f);
+  EXPECT_FALSE(AssetSystem::IsInitialized());
 }
 
 }  // namespace
