@@ -15,7 +15,16 @@ class AudioSource : public Component {
   float volume = 1.0f;
   bool isPlaying = false;
 
+  AudioSource();
+  ~AudioSource() override;
+  AudioSource(const AudioSource& other);
+  AudioSource& operator=(const AudioSource&) = default;
+
   void ReadFields(FieldReader& reader) override;  // "clip", "volume"
+
+  // Whether `source` is an audio source that still exists and is not destroyed: players that keep a
+  // target by pointer ask this before touching it, since its object may have left the scene.
+  static bool IsAlive(const AudioSource* source);
 };
 
 }  // namespace engine

@@ -1,12 +1,36 @@
 #include "engine/video_player.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/audio_source.h"
 #include "engine/field_reader.h"
 #include "engine/time.h"
 
 namespace engine {
+
+namespace {
+// Audio sources that exist now; only the main thread makes and frees components.
+std::unordered_set<const AudioSource*>& LiveAudioSources() {
+  static auto* live = new std::unordered_set<const AudioSource*>;
+  return *live;
+}
+}  // namespace
+
+AudioSource::AudioSource() {
+  LiveAudioSources().insert(this);
+}
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), clip(other.clip), volume(other.volume), isPlaying(other.isPlaying) {
+  LiveAudioSources().insert(this);
+}
+AudioSource::~AudioSource() {
+  LiveAudioSources().erase(this);
+}
+
+bool AudioSource::IsAlive(const AudioSource* source) {
+  return source != nullptr && LiveAudioSources().count(source) != 0 && !source->destroyed();
+}
 
 void AudioSource::ReadFields(FieldReader& reader) {
   reader.Field("clip", clip);
@@ -30,7 +54,8 @@ void VideoPlayer::SetTargetAudioSource(int track, AudioSource* source) {
 
 AudioSource* VideoPlayer::GetTargetAudioSource(int track) const {
   if (track < 0 || static_cast<std::size_t>(track) >= targets_.size()) return nullptr;
-  return targets_[static_cast<std::size_t>(track)];
+  AudioSource* source = targets_[static_cast<std::size_t>(track)];
+  return AudioSource::IsAlive(source) ? source : nullptr;
 }
 
 void VideoPlayer::Prepare() {

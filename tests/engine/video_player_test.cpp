@@ -83,3 +83,28 @@ TEST_F(VideoPlayerTest, LoopingAndEndlessClips) {
 }
 
 }  // namespace
+
+// The player keeps its sound target by pointer; once the target's object is destroyed and freed,
+// stopping or ending the clip must not write through it.
+TEST_F(VideoPlayerTest, ATargetAudioSourceThatLeftTheSceneIsNotTouched) {
+  auto& stage = engine::GameObject::Create("Stage");
+  auto& loader = engine::GameObject::Create("GameLoader");
+  auto& audio = loader.AddComponent<engine::AudioSource>();
+  auto& v = stage.AddComponent<VideoPlayer>();
+  v.playOnAwake = false;
+  v.clip = engine::VideoClip{"video", 10, 4.0};
+  v.audioOutputMode = engine::VideoAudioOutputMode::AudioSource;
+  v.SetTargetAudioSource(0, &audio);
+  v.AddPrepareCompleted([](VideoPlayer& p) { p.Play(); });
+  v.Prepare();
+  FrameDriver::RunFrames(2, 0.25f);
+  ASSERT_TRUE(audio.isPlaying);
+
+  engine::Destroy(loader);
+  EXPECT_EQ(v.GetTargetAudioSource(0), nullptr);  // destroyed: no longer a target
+  FrameDriver::RunFrame(0.25f);                   // freed at the end of this frame
+  v.Stop();
+  FrameDriver::RunFrames(12, 0.25f);  // past the clip's end
+  EXPECT_FALSE(v.isPlaying());
+  EXPECT_EQ(v.GetTargetAudioSource(0), nullptr);
+}
