@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "core/debugger.h"
 #include "core/exception_text.h"
@@ -43,14 +45,62 @@ void WriteAll(int fd, const char* data, std::size_t size) {
   }
 }
 
-void WriteLine(std::string line) {
-  line += '\n';
+// Length of the well-formed UTF-8 sequence that starts at s[i], or 0 when the bytes there are not one
+// (a stray continuation byte, an overlong form, a surrogate, a code point above U+10FFFF, a cut end).
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong three-byte forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong four-byte forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() - i < length) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k)
+    if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
+  return length;
+}
+
+// The console writer's ASCII encoding: every character outside ASCII becomes one '?', so the console
+// shows the same text whatever its code page; a byte that begins no character is one '?' as well.
+void AppendAscii(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text, i);
+    out += '?';
+    i += length == 0 ? 1 : length;
+  }
+}
+
+void WriteLine(std::string_view text) {
   Console& c = TheConsole();
   std::lock_guard<std::mutex> lock(c.mutex);
   if (c.fileStream >= 0) {
-    if (c.standardOutput) WriteAll(c.fileStream, line.data(), line.size());
+    if (!c.standardOutput) return;
+    std::string line;
+    line.reserve(text.size() + 1);
+    AppendAscii(line, text);
+    line += '\n';
+    WriteAll(c.fileStream, line.data(), line.size());
   } else if (IsOpen(STDOUT_FILENO)) {
-    WriteAll(STDOUT_FILENO, line.data(), line.size());  // redirection failed: the unchanged output
+    // Redirection failed: the unchanged console output, which takes the text as it is.
+    std::string line(text);
+    line += '\n';
+    WriteAll(STDOUT_FILENO, line.data(), line.size());
   }
 }
 
@@ -118,7 +168,7 @@ void ConsoleLogger::LogException(const std::exception& exception, LogContext) {
 
 void ConsoleLogger::LogMessage(engine::LogType logType, std::string_view msg) {
   if (!IsLogTypeAllowed(logType)) return;
-  WriteLine(std::string(msg));
+  WriteLine(msg);
 }
 
 void ConsoleLogger::LogFormat(engine::LogType logType, LogContext, std::string_view format, FormatArgs args) {
@@ -129,7 +179,7 @@ void ConsoleLogger::LogFormat(engine::LogType logType, LogContext, std::string_v
   line += engine::LogTypeName(logType);
   line += ']';
   AppendFormatList(line, format, args);
-  WriteLine(std::move(line));
+  WriteLine(line);
 }
 
 void ConsoleLogger::CloseLogger() {

@@ -1,7 +1,8 @@
 // The console sink, for direct use by the updatable game code. Here the console is the process's
 // standard output (standard error when there is no standard output): Initialize takes its own
 // duplicate of that descriptor, shared by all console sinks, and the last sink to shut down releases
-// it. Lines are written whole, under one lock shared by all console sinks.
+// it. Lines are written whole, under one lock shared by all console sinks, in ASCII: each character
+// outside ASCII shows as one '?'.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "log_fixture.h"
 
@@ -63,4 +64,26 @@ TEST_F(ConsoleSink, LineFormsCloseReopenAndSharedConsole) {
   const std::string out = Release();
   EXPECT_EQ(out, std::string("Console Initialized\nplain\n") + core_test::kPrefix +
                      "[Error]v=2.5\n[Exception]std::runtime_error: bad)\nsecond\nstill\n");
+}
+
+// The console writer is ASCII: one '?' per character outside ASCII (whatever its UTF-8 length), and
+// one per byte that begins no character.
+TEST_F(ConsoleSink, CharactersOutsideAsciiShowAsOneQuestionMarkEach) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"dll未加载", "dll???"},
+      {"caf\xc3\xa9 \xf0\x9f\x98\x80!", "caf? ?!"},       // two and four bytes
+      {"\xff|\x80|\xc0\xaf|\xed\xa0\x80", "?|?|??|???"},  // stray, overlong and surrogate bytes
+      {"cut \xe4\xb8", "cut ??"},                         // a character cut short
+  };
+  Capture();
+  {
+    ConsoleLogger console(LogLevel::Info, 0);
+    for (const auto& [in, out] : rows) console.LogMessage(LogType::Log, in);
+    const core::FormatArg arg("é");
+    console.LogFormat(LogType::Warning, nullptr, "{0}", core::FormatArgs(&arg, 1));
+  }
+  std::string expect = "Console Initialized\n";
+  for (const auto& [in, out] : rows) expect += out + "\n";
+  expect += std::string(core_test::kPrefix) + "[Warning]?\n";
+  EXPECT_EQ(Release(), expect);
 }
