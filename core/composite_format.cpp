@@ -144,10 +144,12 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits) 
   out.append(buf, r.ptr);
 }
 
-// General notation: fixed while the exponent is in [-5, threshold), else "d.dddE+XX".
-void AppendGeneral(std::string& out, const Decimal& d, int threshold, char letter) {
+// General notation: fixed while the exponent is in [-4, maxDigits), else "d.dddE+XX" (the ".NET"
+// rule: scientific when the decimal point would move more than maxDigits places right or leave
+// more than three zeros after it, so 0.0001 stays fixed and 0.00001 is 1E-05).
+void AppendGeneral(std::string& out, const Decimal& d, int maxDigits, char letter) {
   if (d.negative) out += '-';
-  if (d.exponent >= threshold || d.exponent < -5) {
+  if (d.exponent >= maxDigits || d.exponent < -4) {
     out += d.digits[0];
     if (d.count > 1) {
       out += '.';
@@ -177,7 +179,11 @@ void AppendShortest(std::string& out, T v) {
     out += std::signbit(v) ? "-0" : "0";
     return;
   }
-  AppendGeneral(out, ToDecimal(v, 0), 15, 'E');
+  // Shortest round-trip digits, laid out as "G" with at least the type's usual precision (15 digits
+  // for double, 9 for float), so that 1E+15 and 1E+09 switch to scientific and -60 does not.
+  const Decimal d = ToDecimal(v, 0);
+  const int precision = sizeof(T) == sizeof(float) ? 9 : 15;
+  AppendGeneral(out, d, d.count > precision ? d.count : precision, 'E');
 }
 
 void AppendScientific(std::string& out, double v, int decimals, char letter) {

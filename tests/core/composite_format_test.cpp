@@ -61,6 +61,16 @@ TEST(CompositeFormat, WritesPlaceholdersAlignmentAndNumberFormats) {
       {Format("{0}", 1e15), "1E+15"},
       {Format("{0}", 1.5e-7), "1.5E-07"},
       {Format("{0}", 0.0001), "0.0001"},
+      {Format("{0}", 0.00001), "1E-05"},  // more than three zeros after the point: scientific
+      {Format("{0}", 1e-5f), "1E-05"},
+      {Format("{0:G3}", 0.0001234), "0.000123"},
+      {Format("{0:G3}", 0.00001234), "1.23E-05"},
+      {Format("{0}", 1e14), "100000000000000"},
+      {Format("{0}", 12345678901234568.0), "12345678901234568"},  // 17 digits: still fixed
+      {Format("{0}", 1e9f), "1E+09"},                             // a float goes scientific past 9 digits
+      {Format("{0}", 123456789.0f), "123456790"},
+      {Format("{0}", 1234567936.0f), "1.234568E+09"},
+      {Format("{0}", -60.0f), "-60"},
       {Format("{0}", -0.0f), "-0"},
       {Format("{0} {1} {2}", std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<float>::infinity(),
               -std::numeric_limits<double>::infinity()),
