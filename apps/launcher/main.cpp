@@ -6,9 +6,11 @@
 //            --data-dir /tmp/player --seconds 60
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "core/logger_custom.h"
 #include "engine/application.h"
@@ -21,6 +23,8 @@
 #include "launcher/load_dll.h"
 #include "launcher/patch_window.h"
 #include "launcher/version_endpoints.h"
+#include "platform/assets/asset_package_system.h"
+#include "platform/device/activity_model.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"The game's first scene with the launcher, headless."};
@@ -60,6 +64,20 @@ int main(int argc, char** argv) {
   launcher::RegisterPatchWindow();
   launcher::LoadDll::RegisterComponents();
 
+  // No phone here: the activity's "CheckAssetExist" answers whether the built-in file is present in
+  // the application's own folder of built-in files. A path is only ever looked up below that folder.
+  auto activity = platform::device::ActivityModel::Install();
+  activity->object()->SetMethod("CheckAssetExist", [](const std::vector<platform::device::JavaValue>& a) {
+    const std::string& path = platform::device::JavaObject::Arg<std::string>(a, 0, "CheckAssetExist");
+    const bool safe = !path.empty() && path.front() != '/' && path.find("..") == std::string::npos;
+    std::error_code ec;
+    const bool present =
+        safe &&
+        std::filesystem::is_regular_file(
+            std::filesystem::path(platform::assets::AssetPackageSystem::StreamingAssetsRoot()) / path, ec);
+    return platform::device::JavaValue(present);
+  });
+
   engine::FrameDriver::Begin();
   engine::SceneLoadResult loaded = engine::SceneManager::LoadScene(resourcesDir + "/Launch.scene");
   if (!loaded.ok()) {
@@ -72,13 +90,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Real-time frames until the hand-over has run (its entry action runs in the frame that enters
-  // the last state) or the limit.
-  engine::Application::SetTargetFrameRate(60);
-  const auto start = std::chrono::steady_clock::now();
+  // Real-time frames at 60 a second until the hand-over has run (its entry action runs in the frame
+  // that enters the last state) or the limit.
+  using clock = std::chrono::steady_clock;
+  const auto start = clock::now();
+  auto last = start;
+  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   while (l->currentState() != launcher::LoadDll::LoadingState::LOAD_STATE_ALL_DONE) {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) break;
-    if (engine::FrameDriver::RunRealTime(1, 0) == 0) break;
+    const auto now = clock::now();
+    if (std::chrono::duration<double>(now - start).count() > seconds) break;
+    if (!engine::FrameDriver::RunFrame(std::chrono::duration<float>(now - last).count())) break;
+    last = now;
+    std::this_thread::sleep_until(now + frame);
   }
   const bool handedOver = l->gameModule() != nullptr;
 
