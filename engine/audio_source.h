@@ -18,7 +18,6 @@ class AudioSource : public Component {
   AudioSource();
   ~AudioSource() override;
   AudioSource(const AudioSource& other);
-  AudioSource& operator=(const AudioSource&) = default;
 
   void ReadFields(FieldReader& reader) override;  // "clip", "volume"
 
