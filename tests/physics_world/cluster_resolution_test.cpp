@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "physics/math/float_math.h"
 #include "world_fixture.h"
 
 namespace VQPhysics {
@@ -242,6 +244,260 @@ TEST(ClusterResolverTest, AveragingResolverOfALonePair) {
   EXPECT_TRUE(SameBits(b.myMotion.velocity, Vector3{2.0f, 0.0f, 0.0f}));
   EXPECT_TRUE(group.Get(0).body1.useMassMult);
   EXPECT_TRUE(SameBits(group.Get(0).body1.massMult, 1.0f));
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Vector3;
+using physics_world_test::SameBits;
+using physics_world_test::SmallWorld;
+using VQPhysics::Collision;
+using VQPhysics::FloatMath;
+using VQPhysics::PhysicsBody;
+using VQPhysics::PhysicsWorldTestAccess;
+using VQPhysics::VQBetterList;
+
+// The force resolvers written out once more from their description, one statement per rounded
+// operation, for tables on which at most one pair of balls touches at a time (so the order in
+// which the sweep lists the pairs cannot matter). No friction step.
+struct ReferenceForceResolution {
+  static float Length(Vector3 v) {
+    float yy = v.y * v.y;
+    float xx = v.x * v.x;
+    float zz = v.z * v.z;
+    float s = yy + xx;
+    s = s + zz;
+    return FloatMath::Sqrt(s);
+  }
+  static float SquaredLength(Vector3 v) {
+    float yy = v.y * v.y;
+    float xx = v.x * v.x;
+    float zz = v.z * v.z;
+    float s = yy + xx;
+    return s + zz;
+  }
+
+  static void Run(VQPhysics::PhysicsWorld& world, const std::vector<PhysicsBody*>& registry,
+                  const Collision& c, bool withSpin) {
+    const Vector3 down{0.0f, -1.0f, 0.0f};
+    const float m = c.body1.body->shape->mass;
+    const float R = c.body1.body->shape->GetDistanceToSurface(down);
+    const float mm = m * m;
+    const float m2 = m + m;
+    const float mu = mm / m2;
+    const float root = FloatMath::Sqrt(R * 0.5f);
+    const float kTop = root * 46720000000.0f;
+    const float k = kTop / 13.266f;
+    const Vector3 v1 = c.body1.motionBeforeCollision.velocity;
+    const Vector3 v2 = c.body2.motionBeforeCollision.velocity;
+    const float v = Length(Vector3{v1.x - v2.x, v1.y - v2.y, v1.z - v2.z});
+    const float mumu = mu * mu;
+    const float kk = k * k;
+    const float kkv = kk * v;
+    const float x = mumu / kkv;
+    const float n = static_cast<float>(world.totalStepsInForceResolution);
+
+    c.body1.body->currentTransform = c.body1.transformAtCollision;
+    c.body2.body->currentTransform = c.body2.transformAtCollision;
+
+    float duration;
+    const float p = world.breakStiffnessPower;
+    if (withSpin && v > 0.0f) {
+      const float p1 = p + 1.0f;
+      const float vv = v * v;
+      const float k2 = k + k;
+      const float ratio = p1 / k2;
+      const float base = vv * ratio;
+      const float e = 1.0f / p1;
+      duration = FloatMath::Pow(base, e) / v;
+    } else {
+      duration = FloatMath::Pow(x, 0.2f) * 2.94f;
+    }
+    const float dt = duration / n;
+
+    std::vector<PhysicsBody*> dynamic;
+    float vmax = 0.0f;
+    for (PhysicsBody* b : registry) {
+      if (b->type != VQPhysics::PhysicsBodyType::DynamicBody) continue;
+      dynamic.push_back(b);
+      const float speed = Length(b->myMotion.velocity);
+      if (speed > vmax) vmax = speed;
+    }
+    if (world.totalStepsInForceResolution < 1) return;
+
+    for (int s = 0; s < world.totalStepsInForceResolution; ++s) {
+      for (PhysicsBody* b : dynamic) b->AdvanceTransform(dt);
+      int touching = 0;
+      for (std::size_t i = 0; i < dynamic.size(); ++i) {
+        for (std::size_t j = i + 1; j < dynamic.size(); ++j) {
+          // The sweep runs along x: the ball further towards -x is body 1 of its pair.
+          const bool swap = dynamic[j]->currentTransform.position.x < dynamic[i]->currentTransform.position.x;
+          PhysicsBody& a = *dynamic[swap ? j : i];
+          PhysicsBody& b = *dynamic[swap ? i : j];
+          const float Ra = a.shape->GetDistanceToSurface(down);
+          const float Rb = b.shape->GetDistanceToSurface(down);
+          const float dx = a.currentTransform.position.x - b.currentTransform.position.x;
+          const float dz = a.currentTransform.position.z - b.currentTransform.position.z;
+          const float dxx = dx * dx;
+          const float dzz = dz * dz;
+          const float gg = (0.0f + dxx) + dzz;
+          const float reach = Ra + Rb;
+          if (!(gg < reach * reach)) continue;
+          ++touching;
+          const float G = FloatMath::Sqrt(gg);
+          const float D = reach - G;
+          if (D < 0.0f) continue;
+          float F = k * D;
+          if (D > 1.0f && p != 1.0f) {
+            if (p == 1.5f) {
+              const float kd = k * D;
+              F = kd * FloatMath::Sqrt(D);
+            } else if (p == 2.0f) {
+              const float kd = k * D;
+              F = D * kd;
+            } else {
+              F = k * FloatMath::Pow(D, p);
+            }
+          }
+          const Vector3 dir{dx / G, 0.0f / G, dz / G};
+          const float fa = F / a.shape->mass;
+          float ua = dt * fa;
+          if (!(ua < vmax)) ua = vmax;
+          const float fb = F / b.shape->mass;
+          float ub = dt * fb;
+          if (!(ub < vmax)) ub = vmax;
+          Vector3& va = a.myMotion.velocity;
+          Vector3& vb = b.myMotion.velocity;
+          va = Vector3{va.x + dir.x * ua, va.y + dir.y * ua, va.z + dir.z * ua};
+          vb = Vector3{vb.x - dir.x * ub, vb.y - dir.y * ub, vb.z - dir.z * ub};
+          const float vmax2 = vmax * vmax;
+          if (withSpin) {
+            if (SquaredLength(va) > vmax2) {
+              const float len = Length(va);
+              const Vector3 unit = len > 1e-5f ? Vector3{va.x / len, va.y / len, va.z / len} : Vector3{};
+              va = Vector3{vmax * unit.x, vmax * unit.y, vmax * unit.z};
+            }
+            if (SquaredLength(vb) > vmax2) {
+              const float len = Length(vb);
+              const Vector3 unit = len > 1e-5f ? Vector3{vb.x / len, vb.y / len, vb.z / len} : Vector3{};
+              vb = Vector3{vmax * unit.x, vmax * unit.y, vmax * unit.z};
+            }
+          } else {
+            if (SquaredLength(va) > vmax2) va = Vector3{vmax * dir.x, vmax * dir.y, vmax * dir.z};
+            if (SquaredLength(vb) > vmax2) {
+              const Vector3 capped{vmax * dir.x, vmax * dir.y, vmax * dir.z};
+              vb = Vector3{-capped.x, -capped.y, -capped.z};
+            }
+          }
+        }
+      }
+      if (touching == 0 && s >= 5 && world.exitOnFirstChanceInForceResolution) return;
+    }
+  }
+};
+
+// One table for the bit-exact comparison: a striker A, a ball B that it meets, and a ball E that
+// rolls on its own far away. `heavy` makes them 2 m balls of 1e8 kg placed 1.48 m into each other
+// at the impact, so the contact force stays below the speed limit and the power rules for overlaps
+// above 1 are what decides it.
+struct PairTable {
+  SmallWorld w;
+  std::vector<PhysicsBody*> registry;
+  Collision impact{};
+
+  PairTable(bool heavy, float strikerSpeed, float loneSpeed, float targetSideways) {
+    w.ball_->restitutionCoefficient = 0.95f;
+    const float r = heavy ? 2.0f : 0.028575f;
+    const float m = heavy ? 1e8f : 0.17f;
+    // A target moving sideways is registered first, so that it is the first ball of its pair.
+    const Vector3 targetAt{0.0f, 0.0f, 0.0f};
+    PhysicsBody* b = targetSideways != 0.0f ? &w.Ball(targetAt, {0.0f, 0.0f, targetSideways}, r, m) : nullptr;
+    // The striker comes from -x when its speed is positive, from +x otherwise.
+    const float from = strikerSpeed > 0.0f ? -1.0f : 1.0f;
+    PhysicsBody& a = w.Ball({from * (heavy ? 3.0f : 0.08f), 0.0f, heavy ? 0.3f : 0.012f},
+                            {strikerSpeed, 0.0f, 0.0f}, r, m);
+    if (b == nullptr) b = &w.Ball(targetAt, {}, r, m);
+    w.Ball({0.0f, 0.0f, heavy ? 30.0f : 1.0f}, {loneSpeed, 0.0f, 0.25f}, r, m);
+    for (const auto& body : w.bodies) registry.push_back(body.get());
+    if (heavy) {
+      impact.isColliding = true;
+      impact.body1.body = &a;
+      impact.body2.body = b;
+      impact.body1.transformAtCollision = a.currentTransform;
+      impact.body1.transformAtCollision.position = Vector3{-2.5f, 0.0f, 0.3f};
+      impact.body2.transformAtCollision = b->currentTransform;
+      impact.body1.motionBeforeCollision = a.myMotion;
+      impact.body2.motionBeforeCollision = b->myMotion;
+    } else {
+      auto& group = PhysicsWorldTestAccess::Group(w.world, 1.0f / 60.0f);
+      if (group.size == 1) impact = group.Get(0);
+    }
+  }
+};
+
+// The cluster resolvers follow their formulas to the bit: the contact constants, both contact
+// durations, the speed limits with either cap, the force rules for the powers 1.5, 2 and others,
+// the early exit, and the sub-steps of a ball touching nothing.
+TEST(ClusterResolverTest, FollowsTheContactFormulasToTheBit) {
+  struct Case {
+    const char* name;
+    bool heavy;
+    bool withSpin;
+    float power;
+    bool exitEarly;
+    float strikerSpeed;
+    float loneSpeed;
+    float targetSideways;
+  };
+  const Case cases[] = {
+      {"balls, force", false, false, 1.0f, false, 2.0f, 0.5f, 0.0f},
+      {"balls, force, lone ball sets the limit", false, false, 1.0f, false, 2.0f, 3.0f, 0.0f},
+      {"balls, force, target moving sideways", false, false, 1.0f, false, 2.0f, 0.5f, 1.9f},
+      {"balls, spin", false, true, 1.0f, false, 2.0f, 0.5f, 0.0f},
+      {"balls, spin, power 1.5", false, true, 1.5f, false, 2.0f, 3.0f, 0.0f},
+      {"balls, spin, target moving sideways", false, true, 1.0f, false, 2.0f, 0.5f, 1.9f},
+      {"balls, spin, striker from +x, target moving sideways", false, true, 1.0f, false, -2.0f, 0.5f, 1.9f},
+      {"balls, force, striker from +x, target moving sideways", false, false, 1.0f, false, -2.0f, 0.5f, 1.9f},
+      {"balls, force, early exit", false, false, 1.0f, true, 2.0f, 0.5f, 0.0f},
+      {"heavy, force, power 1", true, false, 1.0f, false, 2.0f, 1.0f, 0.0f},
+      {"heavy, force, power 1.5", true, false, 1.5f, false, 2.0f, 1.0f, 0.0f},
+      {"heavy, force, power 2", true, false, 2.0f, false, 2.0f, 1.0f, 0.0f},
+      {"heavy, force, power 3", true, false, 3.0f, false, 2.0f, 1.0f, 0.0f},
+      {"heavy, force, power 1.2, early exit", true, false, 1.2f, true, 2.0f, 1.0f, 0.0f},
+      {"heavy, spin, power 2", true, true, 2.0f, false, 2.0f, 1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PairTable tested(c.heavy, c.strikerSpeed, c.loneSpeed, c.targetSideways);
+    PairTable reference(c.heavy, c.strikerSpeed, c.loneSpeed, c.targetSideways);
+    ASSERT_TRUE(tested.impact.isColliding);
+    for (PairTable* t : {&tested, &reference}) {
+      t->w.world.breakStiffnessPower = c.power;
+      t->w.world.exitOnFirstChanceInForceResolution = c.exitEarly;
+    }
+    VQBetterList<Collision> group;
+    group.Add(tested.impact);
+    if (c.withSpin) {
+      PhysicsWorldTestAccess::ForceWithSpin(tested.w.world, group);
+    } else {
+      PhysicsWorldTestAccess::Force(tested.w.world, group);
+    }
+    ReferenceForceResolution::Run(reference.w.world, reference.registry, reference.impact, c.withSpin);
+
+    for (std::size_t i = 0; i < tested.registry.size(); ++i) {
+      SCOPED_TRACE("ball " + std::to_string(i));
+      const PhysicsBody& got = *tested.registry[i];
+      const PhysicsBody& want = *reference.registry[i];
+      EXPECT_TRUE(SameBits(got.currentTransform.position, want.currentTransform.position));
+      EXPECT_TRUE(SameBits(got.currentTransform.rotation, want.currentTransform.rotation));
+      EXPECT_TRUE(SameBits(got.myMotion.velocity, want.myMotion.velocity));
+      EXPECT_TRUE(SameBits(got.myMotion.angularVelocity, want.myMotion.angularVelocity));
+    }
+    // The pair was pushed: the resolution did real work in every case.
+    EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.velocity, Vector3{}));
+  }
 }
 
 }  // namespace
