@@ -29,6 +29,10 @@ struct HttpGetAccess {
   static std::size_t Write(char* data, std::size_t size, std::size_t n, void* user) {
     auto* self = static_cast<HttpGet*>(user);
     std::size_t bytes = size * n;
+    if (self->received_ + static_cast<std::int64_t>(bytes) > self->maxBytes_) {
+      self->tooLarge_ = true;
+      return 0;  // ends the transfer
+    }
     if (self->file_ != nullptr) {
       if (std::fwrite(data, 1, bytes, self->file_) != bytes)
         return 0;  // ends the transfer with a write error
@@ -40,10 +44,11 @@ struct HttpGetAccess {
   }
 };
 
-std::shared_ptr<HttpGet> HttpGet::Start(const std::string& url, int timeoutSeconds,
-                                        const std::string& toFile) {
+std::shared_ptr<HttpGet> HttpGet::Start(const std::string& url, int timeoutSeconds, const std::string& toFile,
+                                        std::int64_t maxBytes) {
   std::shared_ptr<HttpGet> req(new HttpGet());
   req->url_ = url;
+  req->maxBytes_ = maxBytes;
   req->filePath_ = toFile;
   if (!toFile.empty()) {
     req->file_ = std::fopen(toFile.c_str(), "wb");
@@ -97,7 +102,10 @@ void HttpGet::Finish(int code) {
     if (std::fclose(file_) != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
     file_ = nullptr;
   }
-  if (code != CURLE_OK) {
+  if (tooLarge_) {
+    result_ = HttpResult::ConnectionError;
+    error_ = "response body larger than " + std::to_string(maxBytes_) + " bytes";
+  } else if (code != CURLE_OK) {
     result_ = code == CURLE_WRITE_ERROR ? HttpResult::FileError : HttpResult::ConnectionError;
     error_ = curl_easy_strerror(static_cast<CURLcode>(code));
   } else if (status_ < 200 || status_ >= 300) {

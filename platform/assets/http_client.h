@@ -15,9 +15,13 @@ enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError, Fil
 
 class HttpGet {
  public:
-  // Starts a GET of `url`; with a `toFile` path the body goes to that file (created anew).
+  // Starts a GET of `url`; with a `toFile` path the body goes to that file (created anew). A body
+  // longer than `maxBytes` ends the transfer as a connection error, so a server cannot fill the
+  // memory or the disk.
+  static constexpr std::int64_t kDefaultMaxBytes = std::int64_t{64} << 20;
   static std::shared_ptr<HttpGet> Start(const std::string& url, int timeoutSeconds,
-                                        const std::string& toFile = "");
+                                        const std::string& toFile = "",
+                                        std::int64_t maxBytes = kDefaultMaxBytes);
   ~HttpGet();
 
   bool isDone() const { return result_ != HttpResult::InProgress; }
@@ -44,6 +48,8 @@ class HttpGet {
   void* easy_ = nullptr;
   long status_ = 0;
   std::int64_t received_ = 0;
+  std::int64_t maxBytes_ = kDefaultMaxBytes;
+  bool tooLarge_ = false;
   HttpResult result_ = HttpResult::InProgress;
 };
 

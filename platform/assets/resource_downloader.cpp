@@ -69,7 +69,7 @@ void ResourceDownloaderOperation::StartFile(std::size_t index, int attempt) {
                          ? std::string()
                          : (attempt % 2 == 0 ? host->DefaultHostServer : host->FallbackHostServer);
   std::string url = base + (base.empty() || base.back() == '/' ? "" : "/") + b.name;
-  transfers_.push_back(Transfer{index, attempt, HttpGet::Start(url, timeout_, temp)});
+  transfers_.push_back(Transfer{index, attempt, HttpGet::Start(url, timeout_, temp, b.size)});
 }
 
 std::string ResourceDownloaderOperation::Accept(const ManifestBundle& b) {

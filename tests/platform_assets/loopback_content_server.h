@@ -1,6 +1,7 @@
 // A content server for tests: cpp-httplib on 127.0.0.1 (a free port) serving the files of one
 // folder, with a script of failures per file name: each request for the name takes the next
-// scripted fault (503, a cut connection, bytes that fail the hash, a missing file), then the file
+// scripted fault (503, a cut connection, bytes that fail the hash, a missing file, more bytes
+// than the file has), then the file
 // is served as it is. Counts the requests per name. Runs in its own thread until destroyed.
 #pragma once
 
@@ -18,7 +19,7 @@
 
 namespace test_support {
 
-enum class Fault { Status503, CutConnection, WrongBytes, Missing };
+enum class Fault { Status503, CutConnection, WrongBytes, Missing, ExtraBytes };
 
 class LoopbackContentServer {
  public:
@@ -102,6 +103,7 @@ class LoopbackContentServer {
     if (haveFault && fault == Fault::WrongBytes) {
       if (!body.empty()) body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x01);
     }
+    if (haveFault && fault == Fault::ExtraBytes) body += std::string(4096, 'z');
     if (haveFault && fault == Fault::CutConnection) {
       // Announces the whole length, sends half and closes.
       auto shared = std::make_shared<std::string>(body);

@@ -104,6 +104,10 @@ TEST_F(PackageTest, DownloadFaultsAreRetriedThenReportedWithoutTouchingTheCache)
        false,
        "hash mismatch"},
       {"missing always", {Fault::Missing, Fault::Missing, Fault::Missing, Fault::Missing}, false, "404"},
+      {"too long always",
+       {Fault::ExtraBytes, Fault::ExtraBytes, Fault::ExtraBytes, Fault::ExtraBytes},
+       false,
+       "larger than"},
   };
   Publish("AllPackage", "1.0.1");
   auto pkg = HostPackage("AllPackage", "1.0.1");
