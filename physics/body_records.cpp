@@ -104,34 +104,4 @@ AABBBounds::AABBBounds(Vector3 lineStart, Vector3 lineEnd) {
   topRightBound.y = MathEx::Max(lineStart.z, lineEnd.z);
 }
 
-AABBBounds::AABBBounds(Vector3 sphereStart, Vector3 sphereEnd, float radius) {
-  float startXPlus = sphereStart.x + radius;
-  float startXMinus = sphereStart.x - radius;
-  float endXPlus = sphereEnd.x + radius;
-  float endXMinus = sphereEnd.x - radius;
-  float startZPlus = sphereStart.z + radius;
-  float startZMinus = sphereStart.z - radius;
-  float endZPlus = sphereEnd.z + radius;
-  float endZMinus = sphereEnd.z - radius;
-  bottomLeftBound.x = MathEx::Min(MathEx::Min(startXPlus, startXMinus), MathEx::Min(endXPlus, endXMinus));
-  topRightBound.x = MathEx::Max(MathEx::Max(startXPlus, startXMinus), MathEx::Max(endXPlus, endXMinus));
-  bottomLeftBound.y = MathEx::Min(MathEx::Min(startZPlus, startZMinus), MathEx::Min(endZPlus, endZMinus));
-  topRightBound.y = MathEx::Max(MathEx::Max(startZPlus, startZMinus), MathEx::Max(endZPlus, endZMinus));
-}
-
-bool AABBBounds::CanCollide(const AABBBounds& bounds1, const AABBBounds& bounds2) {
-  // The x tests are written as "not <=" like the z tests: for numbers this is the same as ">", and a
-  // NaN corner then fails every test instead of passing the x half.
-  if (!(bounds1.bottomLeftBound.x <= bounds2.topRightBound.x)) return false;
-  if (!(bounds2.bottomLeftBound.x <= bounds1.topRightBound.x)) return false;
-  if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
-  if (!(bounds2.bottomLeftBound.y <= bounds1.topRightBound.y)) return false;
-  return true;
-}
-
-bool AABBBounds::CanCollideY(const AABBBounds& bounds1, const AABBBounds& bounds2) {
-  if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
-  return bounds2.bottomLeftBound.y <= bounds1.topRightBound.y;
-}
-
 }  // namespace VQPhysics

@@ -12,6 +12,7 @@
 #include "engine/base/vector3.h"
 #include "physics/containers/physics_errors.h"
 #include "physics/math/dvector3.h"
+#include "physics/math/math_ex.h"
 
 namespace VQPhysics {
 
@@ -95,14 +96,39 @@ struct AABBBounds {
       : bottomLeftBound(bottomLeft), topRightBound(topRight) {}
   // The box of a segment; heights ignored.
   AABBBounds(engine::Vector3 lineStart, engine::Vector3 lineEnd);
-  // The box swept by a ball of the given radius moving from one centre to another.
-  AABBBounds(engine::Vector3 sphereStart, engine::Vector3 sphereEnd, float radius);
+  // The box swept by a ball of the given radius moving from one centre to another. Inline, like
+  // the two overlap tests: the broad phase runs them for every body and pair of every pass.
+  AABBBounds(engine::Vector3 sphereStart, engine::Vector3 sphereEnd, float radius) {
+    float startXPlus = sphereStart.x + radius;
+    float startXMinus = sphereStart.x - radius;
+    float endXPlus = sphereEnd.x + radius;
+    float endXMinus = sphereEnd.x - radius;
+    float startZPlus = sphereStart.z + radius;
+    float startZMinus = sphereStart.z - radius;
+    float endZPlus = sphereEnd.z + radius;
+    float endZMinus = sphereEnd.z - radius;
+    bottomLeftBound.x = MathEx::Min(MathEx::Min(startXPlus, startXMinus), MathEx::Min(endXPlus, endXMinus));
+    topRightBound.x = MathEx::Max(MathEx::Max(startXPlus, startXMinus), MathEx::Max(endXPlus, endXMinus));
+    bottomLeftBound.y = MathEx::Min(MathEx::Min(startZPlus, startZMinus), MathEx::Min(endZPlus, endZMinus));
+    topRightBound.y = MathEx::Max(MathEx::Max(startZPlus, startZMinus), MathEx::Max(endZPlus, endZMinus));
+  }
 
   // Overlap on the table plane; boxes that only touch overlap. A box with a NaN corner overlaps
   // nothing.
-  static bool CanCollide(const AABBBounds& bounds1, const AABBBounds& bounds2);
+  static bool CanCollide(const AABBBounds& bounds1, const AABBBounds& bounds2) {
+    // The x tests are written as "not <=" like the z tests: for numbers this is the same as ">",
+    // and a NaN corner then fails every test instead of passing the x half.
+    if (!(bounds1.bottomLeftBound.x <= bounds2.topRightBound.x)) return false;
+    if (!(bounds2.bottomLeftBound.x <= bounds1.topRightBound.x)) return false;
+    if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
+    if (!(bounds2.bottomLeftBound.y <= bounds1.topRightBound.y)) return false;
+    return true;
+  }
   // Overlap along world z alone.
-  static bool CanCollideY(const AABBBounds& bounds1, const AABBBounds& bounds2);
+  static bool CanCollideY(const AABBBounds& bounds1, const AABBBounds& bounds2) {
+    if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
+    return bounds2.bottomLeftBound.y <= bounds1.topRightBound.y;
+  }
 };
 
 }  // namespace VQPhysics

@@ -1,6 +1,8 @@
 #include "physics/physics_body.h"
 
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "physics/math/dvector3.h"
 #include "physics/math/float_math.h"
@@ -60,7 +62,20 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
 }
 
 Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
-  return TransformAfterDelta(deltaTime, currentTransform, myMotion);
+  // The step is a pure function of (deltaTime, currentTransform, myMotion): the same bits in give
+  // the same bits out, so a repeated step returns the stored result.
+  if (&typeid(*this) != &typeid(PhysicsBody))
+    return TransformAfterDelta(deltaTime, currentTransform, myMotion);
+  LastStep key;
+  key.deltaTime = deltaTime;
+  key.from = currentTransform;
+  key.motion = myMotion;
+  static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
+  if (lastStepValid_ && std::memcmp(&key, &lastStep_, sizeof(LastStep)) == 0) return lastStepResult_;
+  lastStepResult_ = PhysicsBody::TransformAfterDelta(deltaTime, currentTransform, myMotion);
+  lastStep_ = key;
+  lastStepValid_ = true;
+  return lastStepResult_;
 }
 
 void PhysicsBody::AdvanceTransform(float deltaTime) {

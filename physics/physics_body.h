@@ -147,6 +147,19 @@ class PhysicsBody {
   const Shape& RequireShape(const char* operation) const;
   // A sphere with mass > 0 and radius > 1e-5, which the cue shot divides by; throws otherwise.
   const Shape& RequireBall(const char* operation) const;
+
+  // The last step of currentTransform by myMotion that TransformAfterDelta(float) computed: its
+  // inputs, bit for bit, and its result. The broad phase predicts exactly the step the world then
+  // applies, so the second one is read back instead of computed again. Only a body of this very
+  // class uses it: a derived body may replace the integration rule, and then every step runs it.
+  struct LastStep {
+    float deltaTime = 0.0f;
+    Transform from{};
+    MotionParams motion{};
+  };
+  bool lastStepValid_ = false;
+  LastStep lastStep_{};
+  Transform lastStepResult_{};
 };
 
 }  // namespace VQPhysics

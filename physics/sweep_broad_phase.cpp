@@ -73,29 +73,35 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
 
   // 2.-3. Sweep along x with the list of boxes that may still overlap the next item.
   potentialCollisions.Clear();
-  activeList.Clear();
+  activeList.clear();
   std::int32_t checks = 0;
+  // The sorted list is not changed during the sweep, so the active list can point into it; items
+  // that leave are squeezed out in the same pass, which keeps the others in their order.
   for (auto* itemNode = axisSortedList.First(); itemNode != nullptr; itemNode = itemNode->Next) {
     const AxisItem& item = itemNode->Value;
     if (!item.body.body->shape->isActive) continue;
     const bool itemDynamic = item.body.body->type == PhysicsBodyType::DynamicBody;
-    for (auto* node = activeList.First(); node != nullptr;) {
-      auto* next = node->Next;
+    const std::size_t activeCount = activeList.size();
+    const AxisItem** actives = activeList.data();
+    std::size_t kept = 0;
+    for (std::size_t a = 0; a < activeCount; ++a) {
+      const AxisItem& active = *actives[a];
       CountOne(checks);
-      const AxisItem& active = node->Value;
       if (active.bounds.topRightBound.x < item.bounds.bottomLeftBound.x) {
         // Ends left of this item, so left of every later one too.
-        activeList.Remove(node);
-      } else if (!itemDynamic && active.body.body->type != PhysicsBodyType::DynamicBody) {
+        continue;
+      }
+      actives[kept++] = &active;
+      if (!itemDynamic && active.body.body->type != PhysicsBodyType::DynamicBody) {
         // Two static bodies never collide.
       } else if (AABBBounds::CanCollideY(item.bounds, active.bounds)) {
         potentialCollisions.Add(CollisionPair(active, item));
       }
-      node = next;
     }
-    activeList.AddLast(item);
+    activeList.resize(kept);
+    activeList.push_back(&item);
   }
-  activeList.Clear();
+  activeList.clear();
 
   // 5. Statistics.
   CollisionStats& stats = CollisionDetection::stats;

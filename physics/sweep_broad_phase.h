@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "physics/body_records.h"
 #include "physics/collision.h"
@@ -61,8 +62,9 @@ class SweepBroadPhase {
   VQBetterList<CollisionPair> potentialCollisions;
 
  protected:
-  // Working list of the sweep; empty outside FillPotentialCollisions.
-  VQLinkedList<AxisItem> activeList;
+  // Working list of the sweep: the items of axisSortedList whose boxes may still overlap the next
+  // item, in the order they entered. Empty outside FillPotentialCollisions; keeps its capacity.
+  std::vector<const AxisItem*> activeList;
   // One item per body in ascending order of the box's least x; kept between fills.
   VQLinkedList<AxisItem> axisSortedList;
 
