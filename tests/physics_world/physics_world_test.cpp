@@ -143,6 +143,50 @@ TEST(PhysicsWorldStepTest, CushionHitReflectsAtTheImpact) {
   EXPECT_TRUE(SameBits(cushion.currentTransform.position, Vector3{0.0f, 0.0f, 0.0f}));
 }
 
+// Three impacts in one 1 s step: A (2 m/s) meets B at rest at 0.5 s, C (4 m/s) meets a cushion on
+// x = 3.5 at 0.75 s, and B, sent off at 2 m/s, meets F at rest at 0.875 s. With three time-of-impact
+// sub-steps each impact is resolved at its own time and the rest of the step moves F and C on. With
+// the default 0 the second iteration is final: every body but C (the earliest collision's) moves by
+// the whole 0.5 s left, so B runs 0.25 m into F, and both collisions then detected are resolved,
+// stamped at the end of the step, which puts B back at its impact.
+TEST(PhysicsWorldStepTest, SubStepsCutEachImpactUntilTheFinalIteration) {
+  struct Case {
+    int maxCollisionSubsteps;
+    float stamps[3];
+    float bx, fx, cx;  // end positions
+  };
+  const Case cases[] = {{2, {0.5f, 0.75f, 0.875f}, 2.75f, 4.0f, 2.0f},
+                        {0, {0.5f, 1.0f, 1.0f}, 2.75f, 3.75f, 3.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.maxCollisionSubsteps);
+    SmallWorld w;
+    w.world.maxCollisionSubsteps = k.maxCollisionSubsteps;
+    PhysicsBody& a = w.Ball({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f});
+    PhysicsBody& b = w.Ball({2.0f, 0.0f, 0.0f});
+    PhysicsBody& f = w.Ball({3.75f, 0.0f, 0.0f});
+    PhysicsBody& c = w.Ball({0.0f, 0.0f, 5.0f}, {4.0f, 0.0f, 0.0f});
+    w.Cushion({3.5f, 0.0f, 4.0f}, {3.5f, 0.0f, 6.0f});
+    std::vector<float> stamps;
+    int after = 0;
+    w.world.onCollision.Add([&](Collision& col) { stamps.push_back(col.currentWorldTimeOfImpact); });
+    w.world.onAfterCollision.Add([&](Collision&) { ++after; });
+
+    w.world.Step(1.0f);
+
+    ASSERT_EQ(stamps.size(), 3u);
+    EXPECT_EQ(after, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(stamps[i], k.stamps[i])) << i;
+    EXPECT_TRUE(SameBits(a.currentTransform.position, Vector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameBits(a.myMotion.velocity, Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameBits(b.currentTransform.position, Vector3{k.bx, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameBits(b.myMotion.velocity, Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameBits(f.currentTransform.position, Vector3{k.fx, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameBits(f.myMotion.velocity, Vector3{2.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameBits(c.currentTransform.position, Vector3{k.cx, 0.0f, 5.0f}));
+    EXPECT_TRUE(SameBits(c.myMotion.velocity, Vector3{-4.0f, 0.0f, 0.0f}));
+  }
+}
+
 // A cancelled collision is neither resolved nor followed by onAfterCollision, and its bodies are
 // not advanced: the head-on pair stays where it was while C moves through the whole step.
 TEST(PhysicsWorldStepTest, CancelledCollisionLeavesItsBodiesInPlace) {
