@@ -1,7 +1,10 @@
 #include "physics/collision.h"
 
+#include <typeinfo>
+
 #include "physics/collision_resolution.h"
 #include "physics/physics_body.h"
+#include "physics/sphere_shape.h"
 
 namespace VQPhysics {
 
@@ -100,7 +103,13 @@ void Collision::ResolveCollisionAndApply() {
 
 AABBBounds ColliderBody::bounds() const {
   if (body == nullptr || body->shape == nullptr) return AABBBounds{};
-  return body->shape->GetBounds(body->currentTransform, nextTransform);
+  // Balls are boxed for every body of every broad-phase pass: a shape that is exactly a sphere
+  // takes the sphere's own box without the virtual call.
+  const Shape* shape = body->shape.get();
+  if (&typeid(*shape) == &typeid(SphereShape))
+    return static_cast<const SphereShape*>(shape)->SphereShape::GetBounds(body->currentTransform,
+                                                                          nextTransform);
+  return shape->GetBounds(body->currentTransform, nextTransform);
 }
 
 }  // namespace VQPhysics

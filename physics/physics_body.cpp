@@ -22,6 +22,12 @@ bool IsAllZero(const PreciseMotionParams& m) {
          m.angularVelocity.y == 0.0 && m.angularVelocity.z == 0.0;
 }
 
+// The same bits, padding-free records only (-0 and 0 differ, a NaN equals its own bits).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // q (x) r with q on the left, each component summed left to right; not renormalised.
 engine::Quaternion RotateStep(const engine::Quaternion& q, const engine::Quaternion& r) {
   engine::Quaternion out;
@@ -66,15 +72,16 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
   // the same bits out, so a repeated step returns the stored result.
   if (&typeid(*this) != &typeid(PhysicsBody))
     return TransformAfterDelta(deltaTime, currentTransform, myMotion);
-  LastStep key;
-  key.deltaTime = deltaTime;
-  key.from = currentTransform;
-  key.motion = myMotion;
   static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
-  if (lastStepValid_ && std::memcmp(&key, &lastStep_, sizeof(LastStep)) == 0) return lastStepResult_;
-  lastStepResult_ = PhysicsBody::TransformAfterDelta(deltaTime, currentTransform, myMotion);
-  lastStep_ = key;
-  lastStepValid_ = true;
+  const bool repeated = lastStepValid_ && SameBits(lastStep_.from, currentTransform) &&
+                        SameBits(lastStep_.motion, myMotion) && SameBits(lastStep_.deltaTime, deltaTime);
+  if (!repeated) {
+    lastStep_.deltaTime = deltaTime;
+    lastStep_.from = currentTransform;
+    lastStep_.motion = myMotion;
+    lastStepResult_ = PhysicsBody::TransformAfterDelta(deltaTime, lastStep_.from, lastStep_.motion);
+    lastStepValid_ = true;
+  }
   return lastStepResult_;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/quaternion.h"
 #include "engine/base/vector3.h"
@@ -97,7 +99,13 @@ class PhysicsBody {
 
   template <typename T>
   T* GetShape() const {
-    return dynamic_cast<T*>(shape.get());
+    Shape* s = shape.get();
+    if constexpr (std::is_base_of_v<Shape, T>) {
+      // A shape of exactly T needs no search through the class hierarchy; anything else (a class
+      // derived from T, another kind) is answered by dynamic_cast.
+      if (s != nullptr && &typeid(*s) == &typeid(T)) return static_cast<T*>(s);
+    }
+    return dynamic_cast<T*>(s);
   }
   template <typename T>
   std::shared_ptr<T> GetUserData() const {

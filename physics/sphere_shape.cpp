@@ -26,10 +26,6 @@ float SphereShape::GetDistanceToSurface(engine::Vector3 /*hitPoint*/) const {
   return radius;
 }
 
-AABBBounds SphereShape::GetBounds(const Transform& currentTransform, const Transform& nextTransform) const {
-  return AABBBounds(currentTransform.position, nextTransform.position, radius);
-}
-
 std::string SphereShape::StatsToString() const {
   std::string s = "Sphere\n";
   s += "radius=" + StringFormat::ToStatString(radius) + "\n";

@@ -24,7 +24,10 @@ class SphereShape : public Shape {
   float MomentOfInertiaWithoutMass() const override;
   // The radius, whatever the direction.
   float GetDistanceToSurface(engine::Vector3 hitPoint) const override;
-  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override;
+  // Inline, so that a caller that knows the shape is exactly a sphere boxes it without a call.
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
+    return AABBBounds(currentTransform.position, nextTransform.position, radius);
+  }
   std::string StatsToString() const override;
 };
 
