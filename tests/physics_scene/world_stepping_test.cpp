@@ -112,6 +112,46 @@ TEST_F(WorldSteppingTest, UpdateWithTimestepRunsWholeStepsAndReturnsTheFractionL
   ExpectSameState(tested, reference, "five steps of 0.1 s");
 }
 
+// The leftover fraction to the bit, in single precision as the operation computes it: the step
+// count is the floor of the accumulated time over the step, so a quotient that rounds up to a whole
+// number runs that many steps and can leave a time (and a fraction) just below zero.
+TEST_F(WorldSteppingTest, UpdateWithTimestepLeftoverToTheBit) {
+  struct Call {
+    float deltaTime;
+    float fraction;     // returned
+    std::size_t steps;  // KXUpdate calls so far
+  };
+  struct Case {
+    float perSecond;
+    std::vector<Call> calls;
+  };
+  const Case cases[] = {
+      // Two calls of 0.25 at 10 per second: two steps and 0.5 (one ulp below), then three and 0.
+      {10.0f, {{0.25f, 0x1.fffffep-2f, 2}, {0.25f, 0.0f, 5}}},
+      {10.0f, {{0.04f, 0x1.999998p-2f, 0}, {0.21f, 0x1.fffffep-2f, 2}}},
+      {3.0f, {{1.0f, 0.0f, 3}, {1.0f, 0.0f, 6}}},
+      // 0.05 s over steps of 1/60 s gives the quotient 3 exactly: three steps, a little less than
+      // nothing left.
+      {60.0f, {{0.05f, -0x1.dffffep-23f, 3}, {0.05f, 0x1.fffff4p-1f, 5}}},
+      {7.0f, {{0.5f, 0x1.ffffeep-2f, 3}, {0.5f, 0x1.ffffeep-1f, 6}, {0.5f, 0x1.ffffd2p-2f, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.perSecond);
+    lines_.clear();
+    Table t = MakeTable("Tested", UpdateMode::KXUpdate);
+    t.world->kxUpdateNumberPerSec = c.perSecond;
+    t.world->printCollisionStats = true;  // one log line per KXUpdate
+    for (const Call& call : c.calls) {
+      EXPECT_EQ(Bits(t.world->UpdateWithTimestep(call.deltaTime)), Bits(call.fraction)) << call.deltaTime;
+      EXPECT_EQ(Lines(engine::LogType::Log).size(), call.steps) << call.deltaTime;
+    }
+  }
+  // The long-window form leaves the same fraction of its own step.
+  Table t = MakeTable("Integrated", UpdateMode::MatchUpdate);
+  EXPECT_EQ(Bits(t.world->UpdateWithIntegrateTimestep(0.05f, 1.0f / 60.0f, 0.2f)), Bits(-0x1.dffffep-23f));
+  EXPECT_EQ(Bits(t.world->currentTime()), Bits(-0x1p-28f));
+}
+
 TEST_F(WorldSteppingTest, UpdateWithIntegrateTimestepStartsAWindowThenResumesItOncePerStepDue) {
   Table tested = MakeTable("Tested", UpdateMode::MatchUpdate);
   Table reference = MakeTable("Reference", UpdateMode::KXUpdate);
