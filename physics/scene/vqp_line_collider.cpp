@@ -33,13 +33,13 @@ void VQPLineCollider::SetParamsFromMesh() {
   const engine::Vector3 e = transform().InverseTransformDirection(renderer->bounds().extents);
   const float ax = std::fabs(e.x), ay = std::fabs(e.y), az = std::fabs(e.z);
   if (ax >= ay && ax >= az) {
-    line->point1 = engine::Vector3{0.0f - e.x, 0.0f, 0.0f};
+    line->point1 = engine::Vector3{-e.x, 0.0f, 0.0f};
     line->point2 = engine::Vector3{e.x, 0.0f, 0.0f};
   } else if (ay >= az) {
-    line->point1 = engine::Vector3{0.0f, 0.0f - e.y, 0.0f};
+    line->point1 = engine::Vector3{0.0f, -e.y, 0.0f};
     line->point2 = engine::Vector3{0.0f, e.y, 0.0f};
   } else {
-    line->point1 = engine::Vector3{0.0f, 0.0f, 0.0f - e.z};
+    line->point1 = engine::Vector3{0.0f, 0.0f, -e.z};
     line->point2 = engine::Vector3{0.0f, 0.0f, e.z};
   }
 }

@@ -106,6 +106,12 @@ TEST_F(ColliderTest, FittingToTheMeshUsesTheRenderersWorldBox) {
   line.SetParamsFromMesh();  // the half-extents (0.1, 0.2, 0.15): y dominates
   ExpectNear(line.line->point1, {0.0f, -0.2f, 0.0f}, "point1");
   ExpectNear(line.line->point2, {0.0f, 0.2f, 0.0f}, "point2");
+
+  // A mesh without extent: the segment runs from -e to +e along x, so point1 starts at -0.
+  mesh.localBounds = engine::Bounds({0.1f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+  line.SetParamsFromMesh();
+  EXPECT_EQ(Bits(line.line->point1.x), 0x80000000u);
+  EXPECT_EQ(Bits(line.line->point2.x), 0u);
 }
 
 TEST_F(ColliderTest, SceneAidsDrawInTheirOwnColoursAndRestoreThePreviousOne) {
