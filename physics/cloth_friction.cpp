@@ -3,8 +3,10 @@
 // rest rolls (rolling friction slows it, the spin follows the velocity), and the spin about the
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
 #include <cmath>
+#include <typeinfo>
 
 #include "physics/physics_body.h"
+#include "physics/sphere_shape.h"
 
 namespace VQPhysics {
 
@@ -29,8 +31,17 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
   const float spinDrag = physicsDefinitions->rotationAroundYAxisDragDeceleration;
   const engine::Vector3 down{0.0f, -1.0f, 0.0f};
   const engine::Vector3 up{0.0f, 1.0f, 0.0f};
-  const float radius = body.GetDistanceToSurface(down);
-  const float inertiaPerMass = body.MomentOfInertiaWithoutMass();
+  float radius;
+  float inertiaPerMass;
+  if (&typeid(body) == &typeid(SphereShape)) {
+    // Exactly a sphere (the usual ball): its own queries, without the virtual calls.
+    const auto& ball = static_cast<const SphereShape&>(body);
+    radius = ball.SphereShape::GetDistanceToSurface(down);
+    inertiaPerMass = ball.SphereShape::MomentOfInertiaWithoutMass();
+  } else {
+    radius = body.GetDistanceToSurface(down);
+    inertiaPerMass = body.MomentOfInertiaWithoutMass();
+  }
 
   // Horizontal speed and direction at the start of the step (the rolling step uses them).
   const float speed = std::sqrt(v.x * v.x + v.z * v.z);

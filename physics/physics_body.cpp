@@ -67,11 +67,9 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
   return next;
 }
 
-Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
+const Transform& PhysicsBody::StepOfCurrentTransform(float deltaTime) {
   // The step is a pure function of (deltaTime, currentTransform, myMotion): the same bits in give
   // the same bits out, so a repeated step returns the stored result.
-  if (&typeid(*this) != &typeid(PhysicsBody))
-    return TransformAfterDelta(deltaTime, currentTransform, myMotion);
   static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
   const bool repeated = lastStepValid_ && SameBits(lastStep_.from, currentTransform) &&
                         SameBits(lastStep_.motion, myMotion) && SameBits(lastStep_.deltaTime, deltaTime);
@@ -85,8 +83,18 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
   return lastStepResult_;
 }
 
+Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
+  if (&typeid(*this) != &typeid(PhysicsBody))
+    return TransformAfterDelta(deltaTime, currentTransform, myMotion);
+  return StepOfCurrentTransform(deltaTime);
+}
+
 void PhysicsBody::AdvanceTransform(float deltaTime) {
   if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
+  if (&typeid(*this) == &typeid(PhysicsBody)) {
+    currentTransform = StepOfCurrentTransform(deltaTime);
+    return;
+  }
   currentTransform = TransformAfterDelta(deltaTime);
 }
 

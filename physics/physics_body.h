@@ -165,6 +165,8 @@ class PhysicsBody {
     Transform from{};
     MotionParams motion{};
   };
+  // TransformAfterDelta(float) of this class, through lastStep_; valid until the next call.
+  const Transform& StepOfCurrentTransform(float deltaTime);
   bool lastStepValid_ = false;
   LastStep lastStep_{};
   Transform lastStepResult_{};

@@ -20,10 +20,15 @@ class SphereShape : public Shape {
   std::shared_ptr<SphereShape> Clone() const;
 
   float SilhouetteArea(engine::Vector3 viewDirection) const override;
-  // radius * (radius * 2) / 5.
-  float MomentOfInertiaWithoutMass() const override;
+  // radius * (radius * 2) / 5 (2/5 r^2 for a solid ball). Inline like the radius and the box, so
+  // the friction model of a body that knows its shape is exactly a sphere reads them without calls.
+  float MomentOfInertiaWithoutMass() const override {
+    float twoR = radius * 2.0f;
+    float rTwoR = radius * twoR;
+    return rTwoR / 5.0f;
+  }
   // The radius, whatever the direction.
-  float GetDistanceToSurface(engine::Vector3 hitPoint) const override;
+  float GetDistanceToSurface(engine::Vector3 /*hitPoint*/) const override { return radius; }
   // Inline, so that a caller that knows the shape is exactly a sphere boxes it without a call.
   AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
     return AABBBounds(currentTransform.position, nextTransform.position, radius);
