@@ -29,7 +29,9 @@ bool SameBits(const T& a, const T& b) {
 }
 
 // q (x) r with q on the left, each component summed left to right; not renormalised.
-engine::Quaternion RotateStep(const engine::Quaternion& q, const engine::Quaternion& r) {
+// Always inlined: it runs in every integration step, and a call costs as much as its arithmetic.
+[[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
+                                                            const engine::Quaternion& r) {
   engine::Quaternion out;
   out.x = ((q.w * r.x + q.x * r.w) + q.y * r.z) - q.z * r.y;
   out.y = ((q.w * r.y + q.y * r.w) + q.z * r.x) - q.x * r.z;
