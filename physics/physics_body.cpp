@@ -116,6 +116,9 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, float integrationTim
                                            const PhysicsConstants& worldConstants) {
   if (integrationTime != 0.0f)
     return TransformAndMotionAfterDelta(deltaTime, integrationTime, worldConstants).transform;
+  // The broad phase asks this of every body in every pass: a body of this very class goes to the
+  // repeated-step lookup without the second virtual call.
+  if (&typeid(*this) == &typeid(PhysicsBody)) return StepOfCurrentTransform(deltaTime);
   return TransformAfterDelta(deltaTime);
 }
 
