@@ -67,7 +67,7 @@ class MathEx {
   static float AbsMin(float a, float b);
   static float AbsMin(float a, float b, float c);
 
-  // a < b ? a : b and a > b ? a : b: on NaN and signed zero these differ from std::min/std::max/fminf.
+  // a < b ? a : b and a > b ? a : b: on NaN and signed zero these differ from the standard library's min, max and fminf.
   static float Min(float a, float b) { return a < b ? a : b; }
   static double Min(double a, double b) { return a < b ? a : b; }
   static std::int32_t Min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
