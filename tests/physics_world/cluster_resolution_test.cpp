@@ -261,7 +261,7 @@ using VQPhysics::VQBetterList;
 
 // The force resolvers written out once more from their description, one statement per rounded
 // operation, for tables on which at most one pair of balls touches at a time (so the order in
-// which the sweep lists the pairs cannot matter). No friction step.
+// which the sweep lists the pairs cannot matter).
 struct ReferenceForceResolution {
   static float Length(Vector3 v) {
     float yy = v.y * v.y;
@@ -277,6 +277,52 @@ struct ReferenceForceResolution {
     float zz = v.z * v.z;
     float s = yy + xx;
     return s + zz;
+  }
+
+  static Vector3 Cross(Vector3 p, Vector3 q) {
+    const float x1 = p.y * q.z;
+    const float x2 = p.z * q.y;
+    const float y1 = p.z * q.x;
+    const float y2 = p.x * q.z;
+    const float z1 = p.x * q.y;
+    const float z2 = p.y * q.x;
+    return Vector3{x1 - x2, y1 - y2, z1 - z2};
+  }
+
+  // The friction step of one contact: n from b towards a, va0 and vb0 the velocities before the
+  // contact's push, F its normal force.
+  static void Friction(PhysicsBody& a, PhysicsBody& b, Vector3 n, Vector3 va0, Vector3 vb0, float Ra,
+                       float Rb, float F, float dt) {
+    const float minusNx = -n.x;
+    const Vector3 t{n.z, 0.0f, minusNx};
+    const float ta = (0.0f * va0.y + n.z * va0.x) + minusNx * va0.z;
+    const float tb = (0.0f * vb0.y + n.z * vb0.x) + minusNx * vb0.z;
+    const Vector3 ra{Ra * n.x, Ra * n.y, Ra * n.z};
+    const Vector3 rb{Rb * n.x, Rb * n.y, Rb * n.z};
+    const Vector3 sa = Cross(ra, a.myMotion.angularVelocity);
+    const Vector3 sb = Cross(b.myMotion.angularVelocity, rb);
+    const Vector3 pa{sa.x + ta * t.x, sa.y + ta * t.y, sa.z + ta * t.z};
+    const Vector3 pb{sb.x + tb * t.x, sb.y + tb * t.y, sb.z + tb * t.z};
+    const Vector3 u{pa.x - pb.x, pa.y - pb.y, pa.z - pb.z};
+    const float ul = Length(u);
+    const Vector3 d = ul > 1e-5f ? Vector3{u.x / ul, u.y / ul, u.z / ul} : Vector3{};
+    const float mu = PhysicsBody::DynamicFriction(a, b, 0.0f);
+    const float Ia = a.shape->MomentOfInertia();
+    const float Ib = b.shape->MomentOfInertia();
+    const float la = (Ra * Ra) / Ia;
+    const float lb = (Rb * Rb) / Ib;
+    const float lever = la + lb;
+    const float den = dt * lever;
+    float J = ul / den;
+    const float limit = F * mu;
+    if (limit < J) J = limit;
+    const Vector3 f{d.x * J, d.y * J, d.z * J};
+    const Vector3 qa = Cross(ra, f);
+    const Vector3 qb = Cross(rb, f);
+    Vector3& wa = a.myMotion.angularVelocity;
+    Vector3& wb = b.myMotion.angularVelocity;
+    wa = Vector3{wa.x + (dt * qa.x) / Ia, wa.y + (dt * qa.y) / Ia, wa.z + (dt * qa.z) / Ia};
+    wb = Vector3{wb.x + (dt * qb.x) / Ib, wb.y + (dt * qb.y) / Ib, wb.z + (dt * qb.z) / Ib};
   }
 
   static void Run(VQPhysics::PhysicsWorld& world, const std::vector<PhysicsBody*>& registry,
@@ -370,6 +416,8 @@ struct ReferenceForceResolution {
           if (!(ub < vmax)) ub = vmax;
           Vector3& va = a.myMotion.velocity;
           Vector3& vb = b.myMotion.velocity;
+          const Vector3 va0 = va;
+          const Vector3 vb0 = vb;
           va = Vector3{va.x + dir.x * ua, va.y + dir.y * ua, va.z + dir.z * ua};
           vb = Vector3{vb.x - dir.x * ub, vb.y - dir.y * ub, vb.z - dir.z * ub};
           const float vmax2 = vmax * vmax;
@@ -384,6 +432,8 @@ struct ReferenceForceResolution {
               const Vector3 unit = len > 1e-5f ? Vector3{vb.x / len, vb.y / len, vb.z / len} : Vector3{};
               vb = Vector3{vmax * unit.x, vmax * unit.y, vmax * unit.z};
             }
+            if (world.updateAngularVelocityInMultiBodyResolution)
+              Friction(a, b, dir, va0, vb0, Ra, Rb, F, dt);
           } else {
             if (SquaredLength(va) > vmax2) va = Vector3{vmax * dir.x, vmax * dir.y, vmax * dir.z};
             if (SquaredLength(vb) > vmax2) {
@@ -407,17 +457,20 @@ struct PairTable {
   std::vector<PhysicsBody*> registry;
   Collision impact{};
 
-  PairTable(bool heavy, float strikerSpeed, float loneSpeed, float targetSideways) {
+  PairTable(bool heavy, float strikerSpeed, float loneSpeed, float targetSideways, Vector3 strikerSpin) {
     w.ball_->restitutionCoefficient = 0.95f;
+    w.ball_->dynamicFrictionCoefficient = 0.06f;
     const float r = heavy ? 2.0f : 0.028575f;
     const float m = heavy ? 1e8f : 0.17f;
-    // A target moving sideways is registered first, so that it is the first ball of its pair.
+    // A target moving sideways is registered before the striker, so the registry's order differs
+    // from the pair's order along x.
     const Vector3 targetAt{0.0f, 0.0f, 0.0f};
     PhysicsBody* b = targetSideways != 0.0f ? &w.Ball(targetAt, {0.0f, 0.0f, targetSideways}, r, m) : nullptr;
     // The striker comes from -x when its speed is positive, from +x otherwise.
     const float from = strikerSpeed > 0.0f ? -1.0f : 1.0f;
     PhysicsBody& a = w.Ball({from * (heavy ? 3.0f : 0.08f), 0.0f, heavy ? 0.3f : 0.012f},
                             {strikerSpeed, 0.0f, 0.0f}, r, m);
+    a.myMotion.angularVelocity = strikerSpin;
     if (b == nullptr) b = &w.Ball(targetAt, {}, r, m);
     w.Ball({0.0f, 0.0f, heavy ? 30.0f : 1.0f}, {loneSpeed, 0.0f, 0.25f}, r, m);
     for (const auto& body : w.bodies) registry.push_back(body.get());
@@ -439,7 +492,7 @@ struct PairTable {
 
 // The cluster resolvers follow their formulas to the bit: the contact constants, both contact
 // durations, the speed limits with either cap, the force rules for the powers 1.5, 2 and others,
-// the early exit, and the sub-steps of a ball touching nothing.
+// the early exit, the friction step on the spins, and the sub-steps of a ball touching nothing.
 TEST(ClusterResolverTest, FollowsTheContactFormulasToTheBit) {
   struct Case {
     const char* name;
@@ -450,32 +503,86 @@ TEST(ClusterResolverTest, FollowsTheContactFormulasToTheBit) {
     float strikerSpeed;
     float loneSpeed;
     float targetSideways;
+    bool friction;
+    Vector3 strikerSpin;
   };
   const Case cases[] = {
-      {"balls, force", false, false, 1.0f, false, 2.0f, 0.5f, 0.0f},
-      {"balls, force, lone ball sets the limit", false, false, 1.0f, false, 2.0f, 3.0f, 0.0f},
-      {"balls, force, target moving sideways", false, false, 1.0f, false, 2.0f, 0.5f, 1.9f},
-      {"balls, spin", false, true, 1.0f, false, 2.0f, 0.5f, 0.0f},
-      {"balls, spin, power 1.5", false, true, 1.5f, false, 2.0f, 3.0f, 0.0f},
-      {"balls, spin, target moving sideways", false, true, 1.0f, false, 2.0f, 0.5f, 1.9f},
-      {"balls, spin, striker from +x, target moving sideways", false, true, 1.0f, false, -2.0f, 0.5f, 1.9f},
-      {"balls, force, striker from +x, target moving sideways", false, false, 1.0f, false, -2.0f, 0.5f, 1.9f},
-      {"balls, force, early exit", false, false, 1.0f, true, 2.0f, 0.5f, 0.0f},
-      {"heavy, force, power 1", true, false, 1.0f, false, 2.0f, 1.0f, 0.0f},
-      {"heavy, force, power 1.5", true, false, 1.5f, false, 2.0f, 1.0f, 0.0f},
-      {"heavy, force, power 2", true, false, 2.0f, false, 2.0f, 1.0f, 0.0f},
-      {"heavy, force, power 3", true, false, 3.0f, false, 2.0f, 1.0f, 0.0f},
-      {"heavy, force, power 1.2, early exit", true, false, 1.2f, true, 2.0f, 1.0f, 0.0f},
-      {"heavy, spin, power 2", true, true, 2.0f, false, 2.0f, 1.0f, 0.0f},
+      {"balls, force", false, false, 1.0f, false, 2.0f, 0.5f, 0.0f, false, {}},
+      {"balls, force, lone ball sets the limit", false, false, 1.0f, false, 2.0f, 3.0f, 0.0f, false, {}},
+      {"balls, force, target moving sideways", false, false, 1.0f, false, 2.0f, 0.5f, 1.9f, false, {}},
+      {"balls, spin", false, true, 1.0f, false, 2.0f, 0.5f, 0.0f, false, {}},
+      {"balls, spin, power 1.5", false, true, 1.5f, false, 2.0f, 3.0f, 0.0f, false, {}},
+      {"balls, spin, target moving sideways", false, true, 1.0f, false, 2.0f, 0.5f, 1.9f, false, {}},
+      {"balls, spin, striker from +x, target moving sideways",
+       false,
+       true,
+       1.0f,
+       false,
+       -2.0f,
+       0.5f,
+       1.9f,
+       false,
+       {}},
+      {"balls, force, striker from +x, target moving sideways",
+       false,
+       false,
+       1.0f,
+       false,
+       -2.0f,
+       0.5f,
+       1.9f,
+       false,
+       {}},
+      {"balls, force, early exit", false, false, 1.0f, true, 2.0f, 0.5f, 0.0f, false, {}},
+      {"heavy, force, power 1", true, false, 1.0f, false, 2.0f, 1.0f, 0.0f, false, {}},
+      {"heavy, force, power 1.5", true, false, 1.5f, false, 2.0f, 1.0f, 0.0f, false, {}},
+      {"heavy, force, power 2", true, false, 2.0f, false, 2.0f, 1.0f, 0.0f, false, {}},
+      {"heavy, force, power 3", true, false, 3.0f, false, 2.0f, 1.0f, 0.0f, false, {}},
+      {"heavy, force, power 1.2, early exit", true, false, 1.2f, true, 2.0f, 1.0f, 0.0f, false, {}},
+      {"heavy, spin, power 2", true, true, 2.0f, false, 2.0f, 1.0f, 0.0f, false, {}},
+      {"balls, friction, target moving sideways", false, true, 1.0f, false, 2.0f, 0.5f, 1.9f, true, {}},
+      {"balls, friction, spinning striker",
+       false,
+       true,
+       1.0f,
+       false,
+       2.0f,
+       0.5f,
+       0.0f,
+       true,
+       {3.0f, 10.0f, -70.0f}},
+      // Spin about the vertical that nearly cancels the sliding at the contact: friction below its limit.
+      {"balls, friction, little sliding",
+       false,
+       true,
+       1.0f,
+       false,
+       2.0f,
+       0.5f,
+       0.0f,
+       true,
+       {0.0f, 14.7f, 0.0f}},
+      {"balls, friction, striker from +x",
+       false,
+       true,
+       1.0f,
+       false,
+       -2.0f,
+       0.5f,
+       1.9f,
+       true,
+       {0.0f, -5.0f, 40.0f}},
+      {"heavy, friction, power 2", true, true, 2.0f, false, 2.0f, 1.0f, 0.0f, true, {0.0f, 1.0f, -1.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PairTable tested(c.heavy, c.strikerSpeed, c.loneSpeed, c.targetSideways);
-    PairTable reference(c.heavy, c.strikerSpeed, c.loneSpeed, c.targetSideways);
+    PairTable tested(c.heavy, c.strikerSpeed, c.loneSpeed, c.targetSideways, c.strikerSpin);
+    PairTable reference(c.heavy, c.strikerSpeed, c.loneSpeed, c.targetSideways, c.strikerSpin);
     ASSERT_TRUE(tested.impact.isColliding);
     for (PairTable* t : {&tested, &reference}) {
       t->w.world.breakStiffnessPower = c.power;
       t->w.world.exitOnFirstChanceInForceResolution = c.exitEarly;
+      t->w.world.updateAngularVelocityInMultiBodyResolution = c.friction;
     }
     VQBetterList<Collision> group;
     group.Add(tested.impact);
