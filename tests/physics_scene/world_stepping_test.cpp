@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/time.h"
+#include "physics/collision_detection.h"
 #include "tests/physics_scene/scene_test_support.h"
 
 namespace physics_scene_test {
@@ -193,6 +194,14 @@ TEST_F(WorldSteppingTest, CollisionStatsLineFollowsEachStepWhenSwitchedOn) {
   for (int i = 0; i < 3; ++i) t.world->KXUpdate(0.01f);
   const std::vector<std::string> lines = Lines(engine::LogType::Log);
   ASSERT_EQ(lines.size(), 3u);
+  // The last line, character for character, from the counters the step left.
+  const VQPhysics::CollisionStats& s = VQPhysics::CollisionDetection::stats;
+  const auto n = [](std::int32_t v) { return std::to_string(v); };
+  EXPECT_EQ(lines.back(), "BallBall - aabb=" + n(s.ballBallAABBFail) + ",check=" + n(s.ballBallCheck) +
+                              " BallLine - aabb=" + n(s.ballLineAABBFail) + ",check=" + n(s.ballLineCheck) +
+                              " - Sweep(items:" + n(s.sweepItems) + " checks:" + n(s.sweepChecks) +
+                              " potential:" + n(s.sweepPotentialCollisions) +
+                              " sortIter:" + n(s.sortIterations) + ")");
   for (const std::string& line : lines) {
     int v[8] = {};
     int used = 0;
