@@ -223,6 +223,19 @@ TEST(SphereCastTest, HitsComeInRegistrationOrderWithTheProbeFirst) {
   EXPECT_EQ(again.Get(0).body2.body, &near);
 }
 
+// The boxes are compared inclusively: a ball whose box only touches the cast's box on x (the probe
+// ends exactly touching it) is still tested, and hit at the very end of the cast.
+TEST(SphereCastTest, BoxesThatOnlyTouchAreStillTested) {
+  SmallWorld w;
+  PhysicsBody& edge = w.Ball({2.0f, 0.0f, 0.0f});
+  VQPhysics::PhysicsBodyDefinition probeMaterial;
+  auto& hits =
+      w.world.SphereCastAll({{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, 0.5f, 1.0f, 1.0f, probeMaterial, {});
+  ASSERT_EQ(hits.size, 1);
+  EXPECT_EQ(hits.Get(0).body2.body, &edge);
+  EXPECT_TRUE(SameBits(hits.Get(0).timeOfImpact, 1.0f));
+}
+
 // --- inspection ---
 
 TEST(WorldInspectionTest, IsAnyBallMoving) {
