@@ -21,6 +21,7 @@ struct PhysicsWorldTestAccess {
     Collision first = PhysicsWorld::GetFirstCollision(w.collisions);
     return w.GetCollisionGroup(w.collisions, first);
   }
+  static const VQBetterList<Collision>& Collisions(const PhysicsWorld& w) { return w.collisions; }
   static void Force(PhysicsWorld& w, VQBetterList<Collision>& g) { w.ResolveCollisionGroupForce(g); }
   static void ForceWithSpin(PhysicsWorld& w, VQBetterList<Collision>& g) {
     w.ResolveCollisionGroupForceWithSpin(g);
@@ -79,6 +80,23 @@ bool AllFinite(const SmallWorld& w) {
     }
   }
   return true;
+}
+
+// Two head-on pairs that meet at the same time of impact: the step's group holds the one the
+// detection listed first, whichever pair that is.
+TEST(ClusterPathTest, EqualTimesOfImpactKeepTheFirstListed) {
+  SmallWorld w;
+  w.Ball({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f});
+  w.Ball({2.0f, 0.0f, 0.0f});
+  w.Ball({0.0f, 0.0f, 5.0f}, {2.0f, 0.0f, 0.0f});
+  w.Ball({2.0f, 0.0f, 5.0f});
+  auto& group = PhysicsWorldTestAccess::Group(w.world, 1.0f);
+  const VQBetterList<Collision>& found = PhysicsWorldTestAccess::Collisions(w.world);
+  ASSERT_EQ(found.size, 2);
+  ASSERT_TRUE(SameBits(found.Get(0).timeOfImpact, found.Get(1).timeOfImpact));
+  ASSERT_EQ(group.size, 1);
+  EXPECT_EQ(group.Get(0).body1.body, found.Get(0).body1.body);
+  EXPECT_EQ(group.Get(0).body2.body, found.Get(0).body2.body);
 }
 
 TEST(ClusterPathTest, StepChoosesTheClusterOnlyWhenAllowed) {
@@ -205,6 +223,17 @@ TEST(ClusterResolverTest, ZeroStepsAndUnboundedDurationOnlyRestoreTheImpact) {
     EXPECT_TRUE(SameBits(k.e->currentTransform.position, Vector3{0.0f, 0.0f, 1.0f}));
     EXPECT_TRUE(AllFinite(k.w));
   }
+}
+
+// A dynamic ball whose shape is inactive still moves on by every sub-step of the resolution.
+TEST(ClusterResolverTest, InactiveDynamicBallMovesOnLikeAnActiveOne) {
+  Cluster k;
+  k.e->shape->isActive = false;
+  auto& group = PhysicsWorldTestAccess::Group(k.w.world, 1.0f / 60.0f);
+  ASSERT_EQ(group.size, 1);
+  PhysicsWorldTestAccess::Force(k.w.world, group);
+  EXPECT_GT(k.e->currentTransform.position.x, 0.0f);
+  EXPECT_TRUE(SameBits(k.e->myMotion.velocity, Vector3{0.5f, 0.0f, 0.0f}));
 }
 
 // Two balls on the same spot have no direction to push along: their contact is skipped.
