@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "break_table.h"
 #include "physics/containers/physics_errors.h"
@@ -119,6 +120,34 @@ TEST(WindowStepTest, ImpactInTheThirdStepIsStampedFromItsStart) {
     EXPECT_TRUE(SameBits(a.currentTransform.position.x, 1.25f));
     // B leaves at 1 m/s at 1.25 s and moves on for the 0.75 s left of the window.
     EXPECT_TRUE(SameBits(b.currentTransform.position.x, 3.0f));
+  }
+}
+
+// Two impacts in one window: after the first the world time moves on by the steps walked and the
+// impact step, so the second is stamped from its own step. A meets B at 1.25 s (third step); B,
+// sent off at 1 m/s, meets C at 2.75 s (third step of the second prediction); C then runs free to
+// the window's end at 4 s.
+TEST(WindowStepTest, SecondImpactIsStampedFromItsOwnStep) {
+  for (bool resumable : {false, true}) {
+    SCOPED_TRACE(resumable ? "EnumStep" : "Step");
+    SmallWorld w;
+    PhysicsBody& a = w.Ball({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    PhysicsBody& b = w.Ball({2.25f, 0.0f, 0.0f});
+    PhysicsBody& c = w.Ball({4.75f, 0.0f, 0.0f});
+    std::vector<float> stamps;
+    w.world.onCollision.Add([&](Collision& col) { stamps.push_back(col.currentWorldTimeOfImpact); });
+    if (resumable) {
+      EXPECT_EQ(RunSequence(w.world, 4.0f, 0.5f, 10.0f), 8);
+    } else {
+      w.world.Step(4.0f, 0.5f, 10.0f);
+    }
+    ASSERT_EQ(stamps.size(), 2u);
+    EXPECT_TRUE(SameBits(stamps[0], 11.25f));
+    EXPECT_TRUE(SameBits(stamps[1], 12.75f));
+    EXPECT_TRUE(SameBits(a.currentTransform.position.x, 1.25f));
+    EXPECT_TRUE(SameBits(b.currentTransform.position.x, 3.75f));
+    EXPECT_TRUE(SameBits(c.currentTransform.position.x, 6.0f));
+    EXPECT_TRUE(SameBits(c.myMotion.velocity.x, 1.0f));
   }
 }
 
