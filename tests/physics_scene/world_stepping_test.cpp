@@ -191,7 +191,12 @@ TEST_F(WorldSteppingTest, CollisionStatsLineFollowsEachStepWhenSwitchedOn) {
   t.world->KXUpdate(0.01f);
   EXPECT_TRUE(Lines(engine::LogType::Log).empty()) << "off by default";
   t.world->printCollisionStats = true;
+  // Counters left over from before are cleared ahead of each step.
+  VQPhysics::CollisionDetection::stats.ballBallCheck = 1000000;
+  VQPhysics::CollisionDetection::stats.ballLineAABBFail = 1000000;
   for (int i = 0; i < 3; ++i) t.world->KXUpdate(0.01f);
+  EXPECT_LT(VQPhysics::CollisionDetection::stats.ballBallCheck, 1000);
+  EXPECT_LT(VQPhysics::CollisionDetection::stats.ballLineAABBFail, 1000);
   const std::vector<std::string> lines = Lines(engine::LogType::Log);
   ASSERT_EQ(lines.size(), 3u);
   // The last line, character for character, from the counters the step left.
