@@ -57,8 +57,9 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
   engine::Vector3 axis{};
   if (theta > 1e-5f) axis = engine::Vector3{w.x / theta, w.y / theta, w.z / theta};
   float half = theta * 0.5f;
-  float s = FloatMath::Sin(half);
-  float c = FloatMath::Cos(half);
+  float s;
+  float c;
+  FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
 
   Transform next;
@@ -183,8 +184,9 @@ PreciseTransform PhysicsBody::PreciseTransformAfterDelta(double deltaTime) {
   DVector3 axis = w.normalized();
   float theta = static_cast<float>(std::sqrt(theta2));
   float half = theta * 0.5f;
-  float s = FloatMath::Sin(half);
-  float c = FloatMath::Cos(half);
+  float s;
+  float c;
+  FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * static_cast<float>(axis.x), s * static_cast<float>(axis.y),
                        s * static_cast<float>(axis.z), c};
 

@@ -10,6 +10,9 @@ float FloatMath::Sin(float x) {
 float FloatMath::Cos(float x) {
   return ::cosf(x);
 }
+void FloatMath::SinCos(float x, float& sine, float& cosine) {
+  ::sincosf(x, &sine, &cosine);
+}
 float FloatMath::Pow(float x, float y) {
   return ::powf(x, y);
 }

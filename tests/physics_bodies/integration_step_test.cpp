@@ -1,0 +1,158 @@
+// The integration step's shortcuts: the one-call sine and cosine of the half angle, the stored last
+// step of a plain body (read back only while every input is the same, bit for bit), and the bodies
+// of derived classes, whose own integration rule runs on every step.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "physics/math/float_math.h"
+#include "test_support.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+using physics_bodies_test::MakeBall;
+using physics_bodies_test::MakeCloth;
+using physics_bodies_test::SameBits;
+using VQPhysics::FloatMath;
+using VQPhysics::PhysicsBody;
+
+// SinCos must give Sin and Cos to the last bit, NaN payloads included, or the integration step would
+// turn balls differently from the two-call form. A prime stride visits about a million bit patterns
+// spread over every exponent and sign; the list adds the edges.
+TEST(SinCosTest, SameBitsAsSinAndCos) {
+  std::vector<std::uint32_t> patterns = {0x00000000u, 0x80000000u, 0x00000001u, 0x007fffffu, 0x00800000u,
+                                         0x3f000000u, 0x3f800000u, 0x3fc90fdbu, 0x40490fdbu, 0x4b800000u,
+                                         0x4b800001u, 0x7f7fffffu, 0x7f800000u, 0xff800000u, 0x7fc00000u,
+                                         0xffc00000u, 0x7f800001u, 0x7fc12345u};
+  for (std::uint64_t u = 0; u <= 0xffffffffu; u += 4093u) patterns.push_back(static_cast<std::uint32_t>(u));
+  int differing = 0;
+  for (std::uint32_t bits : patterns) {
+    const float x = std::bit_cast<float>(bits);
+    float s = 0.0f;
+    float c = 0.0f;
+    FloatMath::SinCos(x, s, c);
+    const bool same = std::bit_cast<std::uint32_t>(s) == std::bit_cast<std::uint32_t>(FloatMath::Sin(x)) &&
+                      std::bit_cast<std::uint32_t>(c) == std::bit_cast<std::uint32_t>(FloatMath::Cos(x));
+    if (!same && ++differing <= 5) ADD_FAILURE() << std::hexfloat << "SinCos differs at " << x;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// A moving, turning ball away from the identity rotation, so that every input word reaches the result.
+void SetMovingState(PhysicsBody& body) {
+  body.currentTransform.position = Vector3{0.25f, 0.03f, -0.5f};
+  body.currentTransform.rotation = Quaternion{0.1f, 0.7f, -0.1f, 0.7f};
+  body.myMotion.velocity = Vector3{1.5f, 0.0f, -0.75f};
+  body.myMotion.angularVelocity = Vector3{20.0f, -3.0f, 40.0f};
+}
+
+struct StepInputChange {
+  const char* name;
+  std::function<void(PhysicsBody&, float&)> change;
+};
+
+class RepeatedStepTest : public ::testing::TestWithParam<StepInputChange> {};
+
+// After a step has been stored, a change of any one input - the time, a word of the placement or of
+// the motion, a zero to -0, a NaN - gives the step of the new inputs, by each operation that reads it.
+TEST_P(RepeatedStepTest, ChangedInputIsStepped) {
+  const float dt0 = 1.0f / 120.0f;
+  auto body = MakeBall();
+  SetMovingState(*body);
+  (void)body->TransformAfterDelta(dt0);
+  (void)body->TransformAfterDelta(dt0, 0.0f, MakeCloth());
+
+  float dt = dt0;
+  GetParam().change(*body, dt);
+  auto fresh = MakeBall();
+  fresh->currentTransform = body->currentTransform;
+  fresh->myMotion = body->myMotion;
+  const PhysicsBody::Transform expected =
+      fresh->PhysicsBody::TransformAfterDelta(dt, fresh->currentTransform, fresh->myMotion);
+
+  const auto check = [&](const PhysicsBody::Transform& t, const char* operation) {
+    EXPECT_TRUE(SameBits(t.position, expected.position)) << operation;
+    EXPECT_TRUE(SameBits(t.rotation, expected.rotation)) << operation;
+  };
+  check(body->TransformAfterDelta(dt, 0.0f, MakeCloth()), "prediction");
+  check(body->TransformAfterDelta(dt), "step");
+  body->AdvanceTransform(dt);
+  check(body->currentTransform, "advance");
+  // The advance stored nothing stale: stepping on from its result is the plain step again.
+  const PhysicsBody::Transform next =
+      fresh->PhysicsBody::TransformAfterDelta(dt, body->currentTransform, body->myMotion);
+  body->AdvanceTransform(dt);
+  EXPECT_TRUE(SameBits(body->currentTransform.position, next.position));
+  EXPECT_TRUE(SameBits(body->currentTransform.rotation, next.rotation));
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RepeatedStepTest,
+    ::testing::Values(
+        StepInputChange{"Unchanged", [](PhysicsBody&, float&) {}},
+        StepInputChange{"Time", [](PhysicsBody&, float& dt) { dt = dt * 0.5f; }},
+        StepInputChange{"ZeroTime", [](PhysicsBody&, float& dt) { dt = 0.0f; }},
+        StepInputChange{"NegativeTime", [](PhysicsBody&, float& dt) { dt = -dt; }},
+        StepInputChange{"PositionX", [](PhysicsBody& b, float&) { b.currentTransform.position.x = 0.5f; }},
+        StepInputChange{"PositionY", [](PhysicsBody& b, float&) { b.currentTransform.position.y = 0.0f; }},
+        StepInputChange{"PositionZ", [](PhysicsBody& b, float&) { b.currentTransform.position.z = 1.0f; }},
+        StepInputChange{"RotationX", [](PhysicsBody& b, float&) { b.currentTransform.rotation.x = 0.2f; }},
+        StepInputChange{"RotationY", [](PhysicsBody& b, float&) { b.currentTransform.rotation.y = 0.6f; }},
+        StepInputChange{"RotationZ", [](PhysicsBody& b, float&) { b.currentTransform.rotation.z = -0.0f; }},
+        StepInputChange{"RotationW", [](PhysicsBody& b, float&) { b.currentTransform.rotation.w = kNaN; }},
+        StepInputChange{"VelocityX", [](PhysicsBody& b, float&) { b.myMotion.velocity.x = -1.5f; }},
+        StepInputChange{"VelocityYToMinusZero",
+                        [](PhysicsBody& b, float&) { b.myMotion.velocity.y = -0.0f; }},
+        StepInputChange{"VelocityZ", [](PhysicsBody& b, float&) { b.myMotion.velocity.z = 0.0f; }},
+        StepInputChange{"SpinX", [](PhysicsBody& b, float&) { b.myMotion.angularVelocity.x = 0.0f; }},
+        StepInputChange{"SpinY", [](PhysicsBody& b, float&) { b.myMotion.angularVelocity.y = 3.0f; }},
+        StepInputChange{"SpinZ", [](PhysicsBody& b, float&) { b.myMotion.angularVelocity.z = 1e-9f; }},
+        StepInputChange{"MotionStopped", [](PhysicsBody& b, float&) { b.Stop(); }},
+        StepInputChange{"WholeState",
+                        [](PhysicsBody& b, float&) {
+                          b.currentTransform.position = Vector3{-1.0f, 0.03f, 0.125f};
+                          b.myMotion.angularVelocity = Vector3{0.0f, 0.0f, 0.0f};
+                        }}),
+    [](const ::testing::TestParamInfo<StepInputChange>& info) { return std::string(info.param.name); });
+
+// A derived body may replace the integration rule: every operation that steps the placement by the
+// motion must run it, never a step stored by the base class.
+class ScaledStepBody : public PhysicsBody {
+ public:
+  int calls = 0;
+  using PhysicsBody::TransformAfterDelta;
+  Transform TransformAfterDelta(float deltaTime, const Transform& t, const MotionParams& m) override {
+    ++calls;
+    return PhysicsBody::TransformAfterDelta(deltaTime * 2.0f, t, m);
+  }
+};
+
+TEST(DerivedStepTest, OverriddenRuleRunsEveryTime) {
+  const float dt = 0.01f;
+  ScaledStepBody body;
+  SetMovingState(body);
+  PhysicsBody plain;
+  SetMovingState(plain);
+  const PhysicsBody::Transform doubled =
+      plain.PhysicsBody::TransformAfterDelta(2.0f * dt, plain.currentTransform, plain.myMotion);
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(SameBits(body.TransformAfterDelta(dt).position, doubled.position));
+    EXPECT_TRUE(SameBits(body.TransformAfterDelta(dt, 0.0f, MakeCloth()).rotation, doubled.rotation));
+  }
+  EXPECT_EQ(body.calls, 4);
+  body.AdvanceTransform(dt);
+  EXPECT_EQ(body.calls, 5);
+  EXPECT_TRUE(SameBits(body.currentTransform.position, doubled.position));
+  EXPECT_TRUE(SameBits(body.currentTransform.rotation, doubled.rotation));
+}
+
+}  // namespace
