@@ -45,11 +45,14 @@ bool SameBits(const T& a, const T& b) {
 // ---------------------------------------------------------------------------------------------
 // Free integration
 
-Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& currentTransform,
-                                           const MotionParams& myMotion) {
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
-  const engine::Vector3& v = myMotion.velocity;
-  const engine::Vector3& omega = myMotion.angularVelocity;
+namespace {
+
+// One step of from by motion over deltaTime, written into next (which is neither of the two).
+// Always inlined: the repeated-step lookup computes straight into its stored result with it.
+[[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const Transform& from,
+                                                 const MotionParams& motion, Transform& next) {
+  const engine::Vector3& v = motion.velocity;
+  const engine::Vector3& omega = motion.angularVelocity;
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
@@ -62,26 +65,37 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
   FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
 
+  next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
+                                  from.position.z + v.z * deltaTime};
+  next.rotation = RotateStep(q, from.rotation);
+}
+
+}  // namespace
+
+Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& currentTransform,
+                                           const MotionParams& myMotion) {
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
   Transform next;
-  next.position = engine::Vector3{currentTransform.position.x + v.x * deltaTime,
-                                  currentTransform.position.y + v.y * deltaTime,
-                                  currentTransform.position.z + v.z * deltaTime};
-  next.rotation = RotateStep(q, currentTransform.rotation);
+  IntegrateStep(deltaTime, currentTransform, myMotion, next);
   return next;
 }
 
-const Transform& PhysicsBody::StepOfCurrentTransform(float deltaTime) {
+// Inlined into its callers, which have already left out a step without time or motion.
+[[gnu::always_inline]] inline const Transform& PhysicsBody::StepOfCurrentTransform(float deltaTime) {
   // The step is a pure function of (deltaTime, currentTransform, myMotion): the same bits in give
-  // the same bits out, so a repeated step returns the stored result.
+  // the same bits out, so a repeated step returns the stored result. The time is compared first:
+  // it alone differs when a step is cut at an impact. Before the first stored step lastStep_ holds
+  // a time of +0, whose bits no deltaTime that reaches here has (it is != 0), so it never matches.
   static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
-  const bool repeated = lastStepValid_ && SameBits(lastStep_.from, currentTransform) &&
-                        SameBits(lastStep_.motion, myMotion) && SameBits(lastStep_.deltaTime, deltaTime);
+  const bool repeated = SameBits(lastStep_.deltaTime, deltaTime) &&
+                        SameBits(lastStep_.from, currentTransform) && SameBits(lastStep_.motion, myMotion);
   if (!repeated) {
     lastStep_.deltaTime = deltaTime;
     lastStep_.from = currentTransform;
     lastStep_.motion = myMotion;
-    lastStepResult_ = PhysicsBody::TransformAfterDelta(deltaTime, lastStep_.from, lastStep_.motion);
-    lastStepValid_ = true;
+    // The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early
+    // return, which the caller has taken care of.
+    IntegrateStep(deltaTime, currentTransform, myMotion, lastStepResult_);
   }
   return lastStepResult_;
 }
@@ -89,6 +103,7 @@ const Transform& PhysicsBody::StepOfCurrentTransform(float deltaTime) {
 Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
   if (&typeid(*this) != &typeid(PhysicsBody))
     return TransformAfterDelta(deltaTime, currentTransform, myMotion);
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
   return StepOfCurrentTransform(deltaTime);
 }
 
@@ -119,8 +134,9 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, float integrationTim
     return TransformAndMotionAfterDelta(deltaTime, integrationTime, worldConstants).transform;
   // The broad phase asks this of every body in every pass: a body of this very class goes to the
   // repeated-step lookup without the second virtual call.
-  if (&typeid(*this) == &typeid(PhysicsBody)) return StepOfCurrentTransform(deltaTime);
-  return TransformAfterDelta(deltaTime);
+  if (&typeid(*this) != &typeid(PhysicsBody)) return TransformAfterDelta(deltaTime);
+  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
+  return StepOfCurrentTransform(deltaTime);
 }
 
 TransformAndMotion PhysicsBody::TransformAndMotionAfterDelta(float deltaTime, float integrationDelta,

@@ -165,9 +165,9 @@ class PhysicsBody {
     Transform from{};
     MotionParams motion{};
   };
-  // TransformAfterDelta(float) of this class, through lastStep_; valid until the next call.
+  // TransformAfterDelta(float) of this class, through lastStep_, for a deltaTime != 0 and a motion
+  // that is not all zero; valid until the next call.
   const Transform& StepOfCurrentTransform(float deltaTime);
-  bool lastStepValid_ = false;
   LastStep lastStep_{};
   Transform lastStepResult_{};
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "physics/math/float_math.h"
@@ -55,6 +56,7 @@ void SetMovingState(PhysicsBody& body) {
 struct StepInputChange {
   const char* name;
   std::function<void(PhysicsBody&, float&)> change;
+  friend void PrintTo(const StepInputChange& c, std::ostream* out) { *out << c.name; }
 };
 
 class RepeatedStepTest : public ::testing::TestWithParam<StepInputChange> {};
