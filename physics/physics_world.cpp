@@ -41,14 +41,6 @@ float RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
   return r1 + r2;
 }
 
-bool InGroup(const VQBetterList<Collision>& group, const PhysicsBody* body) {
-  const Collision* entries = group.buffer.data();
-  for (std::int32_t i = 0; i < group.size; ++i) {
-    if (entries[i].body1.body == body || entries[i].body2.body == body) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // --- construction and registry ---
@@ -152,10 +144,19 @@ void PhysicsWorld::ClearAllDelegates() {
 // --- detection ---
 
 Collision PhysicsWorld::GetFirstCollision(const VQBetterList<Collision>& collisions) {
-  Collision best{};
+  const std::int32_t index = FirstCollisionIndex(collisions);
+  if (index < 0) return Collision{};
+  return collisions.buffer.data()[index];
+}
+
+std::int32_t PhysicsWorld::FirstCollisionIndex(const VQBetterList<Collision>& collisions) {
+  // The scan of GetFirstCollision with the best record named by its index instead of copied: the
+  // list does not change during the scan, so entries[best] is the copy the scan would hold.
+  std::int32_t best = -1;
   const Collision* entries = collisions.buffer.data();
   for (std::int32_t i = 0; i < collisions.size; ++i) {
-    if (!best.isColliding || best.timeOfImpact > entries[i].timeOfImpact) best = entries[i];
+    if (best < 0 || !entries[best].isColliding || entries[best].timeOfImpact > entries[i].timeOfImpact)
+      best = i;
   }
   return best;
 }
@@ -316,14 +317,22 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
   for (std::int64_t k = 0;; ++k) {
     DetectCollisionsAndContactsBroadPhase(
         CollisionsAndContactsSettings{remaining, minDistanceForContact, 0.0f});
-    Collision first = GetFirstCollision(collisions);
-    GetCollisionGroup(collisions, first);
+    // The earliest collision is read in place: the list stays as detection left it until the
+    // next pass, except for the stepping time stamped below, so collisions[firstIndex] holds what
+    // a copy taken here would hold. Its group (the earliest collision alone, when it collides)
+    // is only read by the cluster resolution, which builds it below; the stepping loop excludes
+    // the group's two bodies directly.
+    const std::int32_t firstIndex = FirstCollisionIndex(collisions);
+    const Collision* first = firstIndex >= 0 ? &collisions.buffer.data()[firstIndex] : nullptr;
+    const bool firstColliding = first != nullptr && first->isColliding;
+    PhysicsBody* const groupBody1 = firstColliding ? first->body1.body : nullptr;
+    PhysicsBody* const groupBody2 = firstColliding ? first->body2.body : nullptr;
 
     bool final;
     float dt;
-    if (first.isColliding && k <= substepLimit) {
+    if (firstColliding && k <= substepLimit) {
       final = false;
-      float toi = first.timeOfImpact > 0.0f ? first.timeOfImpact : 0.0f;
+      float toi = first->timeOfImpact > 0.0f ? first->timeOfImpact : 0.0f;
       // Bodies that already overlap report a time of impact above 1; the sub-step never exceeds
       // the time left.
       toi = toi < 1.0f ? toi : 1.0f;
@@ -340,7 +349,8 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
     for (std::int32_t i = 0; i < bodyCount; ++i) {
       PhysicsBody* body = bodies[i];
       if (!IsSteppable(body)) continue;
-      if (InGroup(collisionGroups, body)) continue;
+      // A body is never null, so it matches no side of an empty group.
+      if (firstColliding && (body == groupBody1 || body == groupBody2)) continue;
       body->AdvanceTransform(dt);
       body->AdvanceMotion(dt, worldConstants);
     }
@@ -349,9 +359,11 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
     Collision* entries = collisions.buffer.data();
     for (std::int32_t i = 0; i < collisions.size; ++i) entries[i].currentWorldTimeOfImpact = currentTime;
 
-    if (first.isColliding && useForceResolution && IsDynamic(first.body1.body) &&
-        IsDynamic(first.body2.body) &&
-        (ContactCount(contacts, first.body1.body) >= 2 || ContactCount(contacts, first.body2.body) >= 2)) {
+    if (firstColliding && useForceResolution && IsDynamic(groupBody1) && IsDynamic(groupBody2) &&
+        (ContactCount(contacts, groupBody1) >= 2 || ContactCount(contacts, groupBody2) >= 2)) {
+      // The group as detection made it; its time is stamped next, as every entry's is.
+      collisionGroups.Clear();
+      collisionGroups.Add(*first);
       Collision* group = collisionGroups.buffer.data();
       for (std::int32_t i = 0; i < collisionGroups.size; ++i) group[i].currentWorldTimeOfImpact = currentTime;
       if (useImprovedMultiBodyResolution) {
@@ -369,8 +381,11 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
       }
       return;
     }
-    first.currentWorldTimeOfImpact = currentTime;
-    ResolveCollision(first);
+    // Resolved in place: nothing reads the list's entry after this until the next pass clears
+    // it, so the entry serves as the copy the resolution and the callbacks work on.
+    Collision& firstInPlace = collisions.buffer.data()[firstIndex];
+    firstInPlace.currentWorldTimeOfImpact = currentTime;
+    ResolveCollision(firstInPlace);
     if (remaining == 0.0f) return;
   }
 }

@@ -203,6 +203,8 @@ class PhysicsWorld {
   PhysicsBody& mutableSphereCastBody() { return *sphereCastBody_; }
   // Earliest collision of a list (the first of equal times); the all-zero record for none.
   static Collision GetFirstCollision(const VQBetterList<Collision>& collisions);
+  // Index of that collision in the list; -1 for an empty list.
+  static std::int32_t FirstCollisionIndex(const VQBetterList<Collision>& collisions);
   // One explicit step of one body, motion first; nothing in the engine calls it.
   void Integrate(PhysicsBody& body, float deltaTime);
 
