@@ -80,40 +80,66 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
   return next;
 }
 
-// Inlined into its callers, which have already left out a step without time or motion.
-[[gnu::always_inline]] inline const Transform& PhysicsBody::StepOfCurrentTransform(float deltaTime) {
-  // The step is a pure function of (deltaTime, currentTransform, myMotion): the same bits in give
-  // the same bits out, so a repeated step returns the stored result. The time is compared first:
-  // it alone differs when a step is cut at an impact. Before the first stored step lastStep_ holds
-  // a time of +0, whose bits no deltaTime that reaches here has (it is != 0), so it never matches.
+// The step is a pure function of (deltaTime, currentTransform, myMotion): the same bits in give
+// the same bits out, so a repeated step returns the stored result. The time is compared first: it
+// alone differs when a step is cut at an impact. Before the first stored step lastStep_ holds a time
+// of +0, whose bits no deltaTime that reaches here has (it is != 0), so it never matches.
+[[gnu::always_inline]] inline bool PhysicsBody::RepeatsLastStep(float deltaTime) const {
   static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
-  const bool repeated = SameBits(lastStep_.deltaTime, deltaTime) &&
-                        SameBits(lastStep_.from, currentTransform) && SameBits(lastStep_.motion, myMotion);
-  if (!repeated) {
-    lastStep_.deltaTime = deltaTime;
-    lastStep_.from = currentTransform;
-    lastStep_.motion = myMotion;
-    // The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early
-    // return, which the caller has taken care of.
-    IntegrateStep(deltaTime, currentTransform, myMotion, lastStepResult_);
-  }
+  return SameBits(lastStep_.deltaTime, deltaTime) && SameBits(lastStep_.from, currentTransform) &&
+         SameBits(lastStep_.motion, myMotion);
+}
+
+// The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early return,
+// which the callers have taken care of. The new steps are kept out of line, so that the operations
+// that find a repeated step read it back without setting up a stack frame.
+[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime) {
+  lastStep_.deltaTime = deltaTime;
+  lastStep_.from = currentTransform;
+  lastStep_.motion = myMotion;
+  IntegrateStep(deltaTime, currentTransform, myMotion, lastStepResult_);
+}
+
+Transform PhysicsBody::NewStepOfCurrentTransform(float deltaTime) {
+  StoreStep(deltaTime);
   return lastStepResult_;
 }
+
+void PhysicsBody::AdvanceByNewStep(float deltaTime) {
+  StoreStep(deltaTime);
+  currentTransform = lastStepResult_;
+}
+
+namespace {
+
+// The paths of a derived body and of a sub-stepped prediction, out of line for the same reason.
+[[gnu::noinline]] void AdvanceByOwnRule(PhysicsBody& body, float deltaTime) {
+  body.currentTransform = body.TransformAfterDelta(deltaTime);
+}
+
+[[gnu::noinline]] Transform SubSteppedTransform(PhysicsBody& body, float deltaTime, float integrationTime,
+                                                const PhysicsConstants& worldConstants) {
+  return body.TransformAndMotionAfterDelta(deltaTime, integrationTime, worldConstants).transform;
+}
+
+}  // namespace
 
 Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
   if (&typeid(*this) != &typeid(PhysicsBody))
     return TransformAfterDelta(deltaTime, currentTransform, myMotion);
   if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
-  return StepOfCurrentTransform(deltaTime);
+  if (RepeatsLastStep(deltaTime)) return lastStepResult_;
+  return NewStepOfCurrentTransform(deltaTime);
 }
 
 void PhysicsBody::AdvanceTransform(float deltaTime) {
   if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
-  if (&typeid(*this) == &typeid(PhysicsBody)) {
-    currentTransform = StepOfCurrentTransform(deltaTime);
+  if (&typeid(*this) != &typeid(PhysicsBody)) return AdvanceByOwnRule(*this, deltaTime);
+  if (RepeatsLastStep(deltaTime)) {
+    currentTransform = lastStepResult_;
     return;
   }
-  currentTransform = TransformAfterDelta(deltaTime);
+  AdvanceByNewStep(deltaTime);
 }
 
 void PhysicsBody::AdvanceTransformIgnoreRotation(float deltaTime) {
@@ -130,13 +156,13 @@ void PhysicsBody::AdvanceTransformIgnoreRotation(float deltaTime) {
 
 Transform PhysicsBody::TransformAfterDelta(float deltaTime, float integrationTime,
                                            const PhysicsConstants& worldConstants) {
-  if (integrationTime != 0.0f)
-    return TransformAndMotionAfterDelta(deltaTime, integrationTime, worldConstants).transform;
+  if (integrationTime != 0.0f) return SubSteppedTransform(*this, deltaTime, integrationTime, worldConstants);
   // The broad phase asks this of every body in every pass: a body of this very class goes to the
   // repeated-step lookup without the second virtual call.
   if (&typeid(*this) != &typeid(PhysicsBody)) return TransformAfterDelta(deltaTime);
   if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
-  return StepOfCurrentTransform(deltaTime);
+  if (RepeatsLastStep(deltaTime)) return lastStepResult_;
+  return NewStepOfCurrentTransform(deltaTime);
 }
 
 TransformAndMotion PhysicsBody::TransformAndMotionAfterDelta(float deltaTime, float integrationDelta,

@@ -165,9 +165,15 @@ class PhysicsBody {
     Transform from{};
     MotionParams motion{};
   };
-  // TransformAfterDelta(float) of this class, through lastStep_, for a deltaTime != 0 and a motion
-  // that is not all zero; valid until the next call.
-  const Transform& StepOfCurrentTransform(float deltaTime);
+  // The lookup and the store behind TransformAfterDelta(float) of this class, for a deltaTime != 0
+  // and a motion that is not all zero (the callers return before they get here).
+  // lastStep_ holds exactly these inputs, so lastStepResult_ is their step.
+  bool RepeatsLastStep(float deltaTime) const;
+  // Stores these inputs and computes their step into lastStepResult_.
+  void StoreStep(float deltaTime);
+  // StoreStep, then that step returned or applied to currentTransform.
+  Transform NewStepOfCurrentTransform(float deltaTime);
+  void AdvanceByNewStep(float deltaTime);
   LastStep lastStep_{};
   Transform lastStepResult_{};
 };
