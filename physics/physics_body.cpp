@@ -54,6 +54,11 @@ namespace {
   const engine::Vector3& v = motion.velocity;
   const engine::Vector3& omega = motion.angularVelocity;
 
+  // The position first: it is then stored before the call for the sine and cosine, so that the
+  // time and the velocity need not be kept across it. The two parts share no operation.
+  next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
+                                  from.position.z + v.z * deltaTime};
+
   // The rotation of one step is the angle |omega| * dt about omega's direction.
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
   float theta = std::sqrt((w.y * w.y + w.x * w.x) + w.z * w.z);
@@ -64,9 +69,6 @@ namespace {
   float c;
   FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
-
-  next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
-                                  from.position.z + v.z * deltaTime};
   next.rotation = RotateStep(q, from.rotation);
 }
 
