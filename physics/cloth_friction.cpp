@@ -18,7 +18,8 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
   if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && omega.x == 0.0f && omega.y == 0.0f && omega.z == 0.0f)
     return;
 
-  const Shape& body = RequireShape("AdvanceMotion");
+  // RequireShape throws for a missing shape; called only then, it costs the usual step nothing.
+  const Shape& body = shape != nullptr ? *shape : RequireShape("AdvanceMotion");
   if (physicsDefinitions == nullptr)
     throw InvalidPhysicsBodyError("AdvanceMotion: physics body has no material");
   if (worldConstants.floorPhysicsDefinitions == nullptr) {
@@ -105,10 +106,12 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
     }
   }
 
-  // Spin about the vertical: linear decay towards 0, never through it.
-  const float sign = omegaY0 >= 0.0f ? 1.0f : -1.0f;
+  // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
+  // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
+  // -1 * kept is -kept, both exactly: the sign is put on directly.
   const float left = std::fabs(omegaY0) - spinDrag * dt;
-  omega.y = sign * (left > 0.0f ? left : 0.0f);
+  const float kept = left > 0.0f ? left : 0.0f;
+  omega.y = omegaY0 >= 0.0f ? kept : -kept;
 }
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants) {
