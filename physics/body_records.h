@@ -7,6 +7,10 @@
 
 #include <string>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/base/quaternion.h"
 #include "engine/base/vector2.h"
 #include "engine/base/vector3.h"
@@ -99,6 +103,24 @@ struct AABBBounds {
   // The box swept by a ball of the given radius moving from one centre to another. Inline, like
   // the two overlap tests: the broad phase runs them for every body and pair of every pass.
   AABBBounds(engine::Vector3 sphereStart, engine::Vector3 sphereEnd, float radius) {
+#if defined(__SSE2__)
+    // The eight sums and twelve comparisons of the scalar form below, four lanes at a time as
+    // (start x, start z, end x, end z). Lane by lane each is the same single operation: addps and
+    // subps round like addss and subss, and minps / maxps give a < b ? a : b / a > b ? a : b with
+    // a and b in the places MathEx::Min / Max have them, so NaN and -0 come out the same too.
+    const __m128 centres = _mm_setr_ps(sphereStart.x, sphereStart.z, sphereEnd.x, sphereEnd.z);
+    const __m128 r = _mm_set1_ps(radius);
+    const __m128 plus = _mm_add_ps(centres, r);
+    const __m128 minus = _mm_sub_ps(centres, r);
+    const __m128 least = _mm_min_ps(plus, minus);
+    const __m128 greatest = _mm_max_ps(plus, minus);
+    // Start lanes against end lanes: Min(start, end) and Max(start, end) for x and z.
+    const __m128 leastXZ = _mm_min_ps(least, _mm_movehl_ps(least, least));
+    const __m128 greatestXZ = _mm_max_ps(greatest, _mm_movehl_ps(greatest, greatest));
+    static_assert(sizeof(engine::Vector2) == 2 * sizeof(float), "a corner is two packed floats");
+    _mm_storel_pi(reinterpret_cast<__m64*>(&bottomLeftBound), leastXZ);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&topRightBound), greatestXZ);
+#else
     float startXPlus = sphereStart.x + radius;
     float startXMinus = sphereStart.x - radius;
     float endXPlus = sphereEnd.x + radius;
@@ -111,6 +133,7 @@ struct AABBBounds {
     topRightBound.x = MathEx::Max(MathEx::Max(startXPlus, startXMinus), MathEx::Max(endXPlus, endXMinus));
     bottomLeftBound.y = MathEx::Min(MathEx::Min(startZPlus, startZMinus), MathEx::Min(endZPlus, endZMinus));
     topRightBound.y = MathEx::Max(MathEx::Max(startZPlus, startZMinus), MathEx::Max(endZPlus, endZMinus));
+#endif
   }
 
   // Overlap on the table plane; boxes that only touch overlap. A box with a NaN corner overlaps

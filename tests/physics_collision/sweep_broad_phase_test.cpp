@@ -1,5 +1,7 @@
 // The sweep broad phase: which pairs a fill yields and in which order, the sweep counters of a
-// first (rebuilding) fill and of a reuse fill, and the bodies it refuses.
+// first (rebuilding) fill and of a reuse fill, the bodies it refuses, and the cases where its short
+// cuts must give what the general rules give: a shape derived from the sphere, NaN and tied keys in
+// the kept order, actives leaving from the middle of the active list.
 #include "physics/sweep_broad_phase.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 namespace {
 
 using namespace collision_test;
+using VQPhysics::AABBBounds;
 using VQPhysics::CollisionDetection;
 using VQPhysics::PhysicsConstants;
 using VQPhysics::SweepBroadPhase;
@@ -174,6 +177,93 @@ TEST_F(SweepBroadPhaseTest, BodyWithoutAShapeIsRefusedBeforeAnythingChanges) {
   b->shape = shape;
   Fill();
   EXPECT_EQ(Pairs(), "A-B");
+}
+
+// A sphere that boxes itself ten times wider: the broad phase must ask it, not the sphere formula.
+class WideSphere : public VQPhysics::SphereShape {
+ public:
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
+    AABBBounds box = SphereShape::GetBounds(currentTransform, nextTransform);
+    box.bottomLeftBound.x -= 10.0f;
+    box.topRightBound.x += 10.0f;
+    return box;
+  }
+};
+
+TEST_F(SweepBroadPhaseTest, AShapeDerivedFromTheSphereBoxesItself) {
+  PhysicsBody* a = Add(MakeBall({0, 0, 0}, 0.5f), "A");
+  Add(MakeBall({5, 0, 0}, 0.5f), "B");
+  Fill();
+  EXPECT_EQ(Pairs(), "");
+
+  auto wide = std::make_shared<WideSphere>();
+  wide->radius = 0.5f;
+  a->shape = wide;
+  Fill();  // reuse fill: same count
+  EXPECT_EQ(Pairs(), "A-B");
+  broadPhase.Clear();
+  Fill();  // rebuilding fill
+  EXPECT_EQ(Pairs(), "A-B");
+}
+
+TEST_F(SweepBroadPhaseTest, KeptOrderIsTakenAsItIsOnlyWhereTheSortWouldExchangeNothing) {
+  Add(MakeBall({0, 0, 0}, 0.5f), "A");
+  PhysicsBody* b = Add(MakeBall({1, 0, 0}, 0.5f), "B");
+  Add(MakeBall({2, 0, 0}, 0.5f), "C");
+  Fill();
+  ASSERT_EQ(Pairs(), "A-B B-C");
+
+  struct Row {
+    const char* what;
+    float bX;
+    const char* pairs;
+    int sortIterations;
+    int checks;
+  };
+  const float nan = std::nanf("");
+  const Row rows[] = {
+      // A NaN key is less than every number: B goes to the front, one exchange.
+      {"B's key becomes NaN", nan, "B-A B-C", 4, 3},
+      // NaN first and then numbers is in order.
+      {"unchanged", nan, "B-A B-C", 3, 3},
+      // B's key -0.5 equals A's: equal keys are not exchanged, so B stays first.
+      {"B ties with A", 0.0f, "B-A", 3, 3},
+      // B's key 2 is after C's 1.5: exchanged over A, then over C.
+      {"B moves past C", 2.5f, "C-B", 5, 2},
+      {"B ties with C", 2.0f, "C-B", 3, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    b->currentTransform = At({row.bX, 0, 0});
+    Fill();
+    EXPECT_EQ(Pairs(), row.pairs);
+    EXPECT_EQ(stats().sortIterations, row.sortIterations);
+    EXPECT_EQ(stats().sweepChecks, row.checks);
+  }
+}
+
+TEST_F(SweepBroadPhaseTest, ActivesLeavingFromTheMiddleKeepTheOthersInTheirOrder) {
+  // A long cushion stays active over the whole sweep; the balls' boxes leave as the sweep passes,
+  // some from behind an active that stays.
+  Add(MakeCushion(MakeSegment({-5, 0, 0}, {5, 0, 0})), "L");
+  Add(MakeBall({4, 0, 0}, 0.5f), "S");
+  Add(MakeBall({0, 0, 0}, 0.5f), "R");
+  Add(MakeBall({-1, 0, 0}, 0.5f), "Q");  // ends at -0.5, where R begins: still active for R
+  Add(MakeBall({-2, 0, 0}, 1.2f), "W");
+  Add(MakeBall({-3, 0, 0}, 0.5f), "P");
+  PhysicsBody* t = Add(MakeBall({4.2f, 0, 0}, 0.5f), "T");
+  t->type = PhysicsBodyType::StaticBody;
+  Add(MakeBall({4.4f, 0, 3}, 0.5f), "U");  // apart on z from everything
+
+  // Sweep L P W Q R S T U. Q drops P from between L and W; R drops W from between L and Q; S drops
+  // Q and R; T (static) pairs with S only; U meets nobody on z.
+  const char* pairs = "L-P L-W P-W L-Q W-Q L-R Q-R L-S S-T";
+  Fill();
+  EXPECT_EQ(Pairs(), pairs);
+  EXPECT_EQ(stats().sweepChecks, 0 + 1 + 2 + 3 + 3 + 3 + 2 + 3);
+  Fill();  // the reuse fill sweeps the same
+  EXPECT_EQ(Pairs(), pairs);
+  EXPECT_EQ(stats().sweepChecks, 17);
 }
 
 TEST(XAxisComparerTest, OrdersLikeThePlatformsFloatComparison) {
