@@ -1,9 +1,12 @@
 #include "physics/sweep_broad_phase.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <typeinfo>
 
 #include "physics/collision_detection.h"
+#include "physics/sphere_shape.h"
 
 namespace VQPhysics {
 
@@ -16,6 +19,25 @@ int CompareFloats(float a, float b) {
   if (a == b) return 0;
   if (std::isnan(a)) return std::isnan(b) ? 0 : -1;
   return 1;
+}
+
+// CompareFloats(a, b) > 0: a number after a NaN, or a greater number.
+bool XAfter(float a, float b) {
+  if (a > b) return true;
+  if (a <= b) return false;
+  return !std::isnan(a);
+}
+
+// ColliderBody::bounds of a body that has been checked for a shape, with the box of a shape that
+// is exactly a sphere made here instead of in a call: every body is boxed in every pass.
+[[gnu::always_inline]] inline AABBBounds SweptBox(const ColliderBody& collider) {
+  const PhysicsBody* body = collider.body;
+  const Shape* shape = body->shape.get();
+  if (shape != nullptr && &typeid(*shape) == &typeid(SphereShape)) {
+    return AABBBounds(body->currentTransform.position, collider.nextTransform.position,
+                      static_cast<const SphereShape*>(shape)->radius);
+  }
+  return collider.bounds();
 }
 
 [[noreturn]] void RefuseBodyWithoutShape(const PhysicsBody* body, std::int32_t index) {
@@ -55,59 +77,86 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
 
   // 1. Predict and sort.
   if (reuse) {
+    // Whether the kept order still holds for the new boxes is seen while they are written: the
+    // insertion sort exchanges nothing in a list whose every neighbouring pair is in order, so
+    // such a list is left as it is and only the sort's counter is set. NaN is the least key, so
+    // no first key is after it.
+    bool ordered = true;
+    float previousKey = std::numeric_limits<float>::quiet_NaN();
     for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next) {
       AxisItem& item = node->Value;
       item.body.nextTransform = item.body.body->TransformAfterDelta(deltaTime, integrationTime, constants);
-      item.bounds = item.body.bounds();
+      item.bounds = SweptBox(item.body);
+      const float key = item.bounds.bottomLeftBound.x;
+      if (XAfter(previousKey, key)) ordered = false;
+      previousKey = key;
     }
-    axisSortedList.InsertionSort(xAxisCompare);
+    if (ordered) {
+      axisSortedList.CountInsertionSortOfOrderedList();
+    } else {
+      // The comparer is this class's own member, so its type is exactly XAxisComparer.
+      axisSortedList.InsertionSortBy([](const AxisItem& a, const AxisItem& b) {
+        return XAfter(a.bounds.bottomLeftBound.x, b.bounds.bottomLeftBound.x);
+      });
+    }
   } else {
     axisSortedList.Clear();
     for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
       PhysicsBody* body = physicsBodies.buffer[i];
       ColliderBody collider(body, body->TransformAfterDelta(deltaTime, integrationTime, constants));
-      axisSortedList.AddLast(AxisItem{collider, collider.bounds()});
+      axisSortedList.AddLast(AxisItem{collider, SweptBox(collider)});
     }
     axisSortedList.QuickSort(xAxisCompare);
   }
 
-  // 2.-3. Sweep along x with the list of boxes that may still overlap the next item.
+  // 2.-3. Sweep along x with the list of boxes that may still overlap the next item. The sorted
+  // list is not changed during the sweep, so the active list can point into it. Each item is
+  // tested against the actives in the order they entered; those that end left of it leave, as
+  // they end left of every later item too, and the others close up behind them in their order.
+  // An active's kind is read when it enters: nothing but this loop runs until the sweep ends.
   potentialCollisions.Clear();
-  activeList.clear();
-  std::int32_t checks = 0;
-  // The sorted list is not changed during the sweep, so the active list can point into it; items
-  // that leave are squeezed out in the same pass, which keeps the others in their order.
+  const auto itemCount = static_cast<std::size_t>(axisSortedList.Count());
+  if (activeList.size() < itemCount) activeList.resize(itemCount);
+  ActiveBox* const actives = activeList.data();
+  std::size_t activeCount = 0;
+  std::uint32_t checks = 0;  // wraps like the 32-bit counter it is reported as
   for (auto* itemNode = axisSortedList.First(); itemNode != nullptr; itemNode = itemNode->Next) {
     const AxisItem& item = itemNode->Value;
-    if (!item.body.body->shape->isActive) continue;
-    const bool itemDynamic = item.body.body->type == PhysicsBodyType::DynamicBody;
-    const std::size_t activeCount = activeList.size();
-    const AxisItem** actives = activeList.data();
-    std::size_t kept = 0;
-    for (std::size_t a = 0; a < activeCount; ++a) {
-      const AxisItem& active = *actives[a];
-      CountOne(checks);
-      if (active.bounds.topRightBound.x < item.bounds.bottomLeftBound.x) {
-        // Ends left of this item, so left of every later one too.
-        continue;
+    const PhysicsBody* itemBody = item.body.body;
+    if (!itemBody->shape->isActive) continue;
+    const bool itemDynamic = itemBody->type == PhysicsBodyType::DynamicBody;
+    const float left = item.bounds.bottomLeftBound.x;
+    const float bottom = item.bounds.bottomLeftBound.y;
+    const float top = item.bounds.topRightBound.y;
+    checks += static_cast<std::uint32_t>(activeCount);
+    // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds).
+    auto pairWith = [&](const ActiveBox& active) {
+      if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) {
+        CollisionPair& pair = potentialCollisions.AppendSlot();
+        pair.body1 = active.item->body;
+        pair.body2 = item.body;
       }
-      actives[kept++] = &active;
-      if (!itemDynamic && active.body.body->type != PhysicsBodyType::DynamicBody) {
-        // Two static bodies never collide.
-      } else if (AABBBounds::CanCollideY(item.bounds, active.bounds)) {
-        potentialCollisions.Add(CollisionPair(active, item));
+    };
+    // Up to the first active that leaves, nothing moves.
+    std::size_t a = 0;
+    while (a < activeCount && !(actives[a].rightX < left)) pairWith(actives[a++]);
+    if (a < activeCount) {
+      std::size_t kept = a;
+      for (++a; a < activeCount; ++a) {
+        if (actives[a].rightX < left) continue;
+        actives[kept] = actives[a];
+        pairWith(actives[kept++]);
       }
+      activeCount = kept;
     }
-    activeList.resize(kept);
-    activeList.push_back(&item);
+    actives[activeCount++] = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
   }
-  activeList.clear();
 
   // 5. Statistics.
   CollisionStats& stats = CollisionDetection::stats;
   stats.sweepItems = axisSortedList.Count();
   stats.sweepPotentialCollisions = potentialCollisions.size;
-  stats.sweepChecks = checks;
+  stats.sweepChecks = static_cast<std::int32_t>(checks);
   stats.sortIterations = axisSortedList.sortIterations;
 }
 

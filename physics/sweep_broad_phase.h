@@ -62,9 +62,19 @@ class SweepBroadPhase {
   VQBetterList<CollisionPair> potentialCollisions;
 
  protected:
+  // An entry of the active list: the item with the parts of its box and its kind that the sweep
+  // tests against every later item, side by side so that a test reads one record.
+  struct ActiveBox {
+    float rightX = 0.0f;
+    float bottomZ = 0.0f;
+    float topZ = 0.0f;
+    bool dynamic = false;
+    const AxisItem* item = nullptr;
+  };
   // Working list of the sweep: the items of axisSortedList whose boxes may still overlap the next
-  // item, in the order they entered. Empty outside FillPotentialCollisions; keeps its capacity.
-  std::vector<const AxisItem*> activeList;
+  // item, in the order they entered. Holds a slot per body (grown with the body count, never
+  // shrunk); only the sweep's own count of slots is in use, and only during FillPotentialCollisions.
+  std::vector<ActiveBox> activeList;
   // One item per body in ascending order of the box's least x; kept between fills.
   VQLinkedList<AxisItem> axisSortedList;
 

@@ -98,6 +98,14 @@ class ArrayList {
     ++size;
   }
 
+  // Appends a slot, growing like Add, and returns it to be written in place: a caller that builds
+  // the element member by member saves the copy Add makes. The slot holds what it held before
+  // (Clear keeps slot contents) until the caller writes it.
+  T& AppendSlot() {
+    if (buffer.IsNull() || size == buffer.Length()) AllocateMore();
+    return buffer.data()[size++];
+  }
+
   // Index 0 or more; at or beyond Count it appends. Grows first when the storage is absent or full.
   void Insert(std::int32_t index, T item) {
     if (index < 0) throw IndexOutOfRangeError("BetterList.Insert: negative index");

@@ -126,6 +126,15 @@ class VQLinkedList {
 
   void InsertionSort(const IComparer<T>* comparer) {
     if (comparer == nullptr) throw NullReferenceError("VQLinkedList.InsertionSort: no comparer");
+    InsertionSortBy([comparer](const T& x, const T& y) { return comparer->Compare(x, y) > 0; });
+  }
+  void InsertionSort(const IComparer<T>& comparer) { InsertionSort(&comparer); }
+
+  // The insertion sort with the comparison as a callable known at compile time: `after(x, y)` is
+  // true when x belongs after y (Compare(x, y) > 0). Same exchanges and counter as InsertionSort,
+  // for an owner whose comparer has one fixed type and should not cost a virtual call per node.
+  template <typename After>
+  void InsertionSortBy(After&& after) {
     if (firstNode == nullptr) return;
     sortIterations = 0;
     Node* node = firstNode;
@@ -133,7 +142,7 @@ class VQLinkedList {
       Node* next = node->Next;
       Node* p = node->Previous;
       while (p != nullptr) {
-        if (comparer->Compare(p->Value, p->Next->Value) <= 0) break;
+        if (!after(p->Value, p->Next->Value)) break;
         SwapValue(p, p->Next);
         CountIteration();
         p = p->Previous;
@@ -142,7 +151,14 @@ class VQLinkedList {
       node = next;
     }
   }
-  void InsertionSort(const IComparer<T>& comparer) { InsertionSort(&comparer); }
+
+  // What InsertionSort does to a list that is already in order, without walking it: no exchange
+  // and one iteration per node (an empty list keeps its counter, as the sort does). For an owner
+  // that has seen every neighbouring pair in order while it wrote the keys.
+  void CountInsertionSortOfOrderedList() {
+    if (firstNode == nullptr) return;
+    sortIterations = count;
+  }
 
  protected:
   std::int32_t count = 0;
