@@ -12,8 +12,6 @@ namespace VQPhysics {
 
 namespace {
 
-const engine::Vector3 kDown{0.0f, -1.0f, 0.0f};
-
 bool IsDynamic(const PhysicsBody* body) {
   return body->type == PhysicsBodyType::DynamicBody;
 }
@@ -113,7 +111,7 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
   // k = sqrt(R/2) * E' with E' = 4.672e10 / 13.266 (Pa, for the balls' material).
   const Shape& shape1 = *c.body1.body->shape;
   float m = shape1.mass;
-  float R = shape1.GetDistanceToSurface(kDown);
+  float R = DistanceToSurface(shape1);
   float mu = (m * m) / (m + m);
   float k = (FloatMath::Sqrt(R * 0.5f) * 46720000000.0f) / 13.266f;
   const engine::Vector3& v1 = c.body1.motionBeforeCollision.velocity;
@@ -176,8 +174,8 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
     for (std::int32_t ci = 0; ci < touching.size; ++ci) {
       PhysicsBody& a = *touching.buffer.data()[ci].body1.body;
       PhysicsBody& b = *touching.buffer.data()[ci].body2.body;
-      float Ra = a.shape->GetDistanceToSurface(kDown);
-      float Rb = b.shape->GetDistanceToSurface(kDown);
+      float Ra = DistanceToSurface(*a.shape);
+      float Rb = DistanceToSurface(*b.shape);
       float ma = a.shape->mass;
       float mb = b.shape->mass;
       float dx = a.currentTransform.position.x - b.currentTransform.position.x;

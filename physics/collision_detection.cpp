@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/base/quaternion.h"
 #include "physics/composite_line_shape.h"
@@ -60,6 +61,25 @@ void SetRotationsAtImpact(Collision& collision, const ColliderBody& side1, const
 
 bool HasShape(const ColliderBody& side) {
   return side.body != nullptr && side.body->shape != nullptr;
+}
+
+// The shape kinds the dispatch tells apart.
+enum class ShapeKind { None, Sphere, CompositeLine, Line };
+
+// The kind of a body's shape (the body has one). A shape of exactly one of the three classes is
+// known from its type alone: no cast finds a sphere in a segment or a chain, nor a chain in a
+// segment. A derived class goes through the casts in the order the dispatch asks them: sphere,
+// chain, segment.
+ShapeKind KindOf(const PhysicsBody& body) {
+  const Shape* shape = body.shape.get();
+  const std::type_info& type = typeid(*shape);
+  if (&type == &typeid(SphereShape)) return ShapeKind::Sphere;
+  if (&type == &typeid(LineShape)) return ShapeKind::Line;
+  if (&type == &typeid(CompositeLineShape)) return ShapeKind::CompositeLine;
+  if (body.GetShape<SphereShape>() != nullptr) return ShapeKind::Sphere;
+  if (body.GetShape<CompositeLineShape>() != nullptr) return ShapeKind::CompositeLine;
+  if (body.GetShape<LineShape>() != nullptr) return ShapeKind::Line;
+  return ShapeKind::None;
 }
 
 }  // namespace
@@ -135,31 +155,41 @@ Vector3 CollisionDetection::GetClosestLineApproachToAPoint(Vector3 p1Line1, Vect
 
 bool CollisionDetection::TryGetCollision(const ColliderBody& body1, const ColliderBody& body2,
                                          Collision& collision) {
-  if (!HasShape(body1) || !HasShape(body2)) {
-    collision = Collision{};
-    return false;
-  }
+  if (TryGetCollisionIfAny(body1, body2, collision)) return true;
+  collision = Collision{};
+  return false;
+}
+
+bool CollisionDetection::TryGetCollisionIfAny(const ColliderBody& body1, const ColliderBody& body2,
+                                              Collision& collision) {
+  if (!HasShape(body1) || !HasShape(body2)) return false;
+  // body1 is the ball when it is one, else body2 when it is one.
+  const ShapeKind kind1 = KindOf(*body1.body);
+  const ShapeKind kind2 = KindOf(*body2.body);
   const ColliderBody* ball = nullptr;
   const ColliderBody* other = nullptr;
-  if (body1.body->GetShape<SphereShape>() != nullptr) {
+  ShapeKind otherKind = ShapeKind::None;
+  if (kind1 == ShapeKind::Sphere) {
     ball = &body1;
     other = &body2;
-  } else if (body2.body->GetShape<SphereShape>() != nullptr) {
+    otherKind = kind2;
+  } else if (kind2 == ShapeKind::Sphere) {
     ball = &body2;
     other = &body1;
+    otherKind = kind1;
   } else {
-    collision = Collision{};
     return false;
   }
-  const ColliderBody& ballSide = *ball;
-  const ColliderBody& otherSide = *other;
-  if (otherSide.body->GetShape<SphereShape>() != nullptr)
-    return TryGetSphereSphereCollision(ballSide, otherSide, collision);
-  if (otherSide.body->GetShape<CompositeLineShape>() != nullptr)
-    return TryGetSphereCompositeLineCollision(ballSide, otherSide, collision);
-  if (otherSide.body->GetShape<LineShape>() != nullptr)
-    return TryGetSphereLineCollision(ballSide, otherSide, collision);
-  collision = Collision{};
+  switch (otherKind) {
+    case ShapeKind::Sphere:
+      return SphereSphereIfAny(*ball, *other, collision);
+    case ShapeKind::CompositeLine:
+      return TryGetSphereCompositeLineCollision(*ball, *other, collision);
+    case ShapeKind::Line:
+      return TryGetSphereLineCollision(*ball, *other, collision);
+    case ShapeKind::None:
+      break;
+  }
   return false;
 }
 
@@ -168,7 +198,13 @@ bool CollisionDetection::TryGetCollision(const ColliderBody& body1, const Collid
 
 bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, const ColliderBody& cb2,
                                                      Collision& collision) {
+  if (SphereSphereIfAny(cb1, cb2, collision)) return true;
   collision = Collision{};
+  return false;
+}
+
+bool CollisionDetection::SphereSphereIfAny(const ColliderBody& cb1, const ColliderBody& cb2,
+                                           Collision& collision) {
   const SphereShape* sphere1 = HasShape(cb1) ? cb1.body->GetShape<SphereShape>() : nullptr;
   const SphereShape* sphere2 = HasShape(cb2) ? cb2.body->GetShape<SphereShape>() : nullptr;
   if (sphere1 == nullptr || sphere2 == nullptr) return false;
@@ -183,9 +219,7 @@ bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, co
     return false;
   }
   CountOne(stats.ballBallCheck);
-  if (!TryGetSphereSphereCollision(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision)) {
-    return false;
-  }
+  if (!SweptSpheresIfAny(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision)) return false;
   SetRotationsAtImpact(collision, cb1, cb2);
   return true;
 }
@@ -193,7 +227,16 @@ bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, co
 bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, PhysicsBody* body2, Vector3 s1Start,
                                                      Vector3 s1End, float r1, Vector3 s2Start, Vector3 s2End,
                                                      float r2, Collision& collision) {
+  if (SweptSpheresIfAny(body1, body2, s1Start, s1End, r1, s2Start, s2End, r2, collision)) return true;
   collision = Collision{};
+  return false;
+}
+
+// The record is written only on a hit, as a whole (from the identity record); nothing before that
+// reads it.
+bool CollisionDetection::SweptSpheresIfAny(PhysicsBody* body1, PhysicsBody* body2, Vector3 s1Start,
+                                           Vector3 s1End, float r1, Vector3 s2Start, Vector3 s2End, float r2,
+                                           Collision& collision) {
   Vector3 gap = s2Start - s1Start;
   float dist = gap.magnitude();
   // Ball 1's move as seen from ball 2.

@@ -82,6 +82,18 @@ class CollisionDetection {
   static bool IsGreaterOrEqual(float a, float b);
 
   static CollisionJumpTable& BuildJumpTable();
+
+  // The world's detection pass reads a record only after a true answer, so it takes the tests in
+  // the form below, which leave the record as it was on a false answer instead of clearing it.
+  friend class PhysicsWorld;
+  // TryGetCollision without the all-zero record on false; a true answer writes the same record.
+  static bool TryGetCollisionIfAny(const ColliderBody& body1, const ColliderBody& body2,
+                                   Collision& collision);
+  // The two ball-ball tests in the same form.
+  static bool SphereSphereIfAny(const ColliderBody& cb1, const ColliderBody& cb2, Collision& collision);
+  static bool SweptSpheresIfAny(PhysicsBody* body1, PhysicsBody* body2, engine::Vector3 s1Start,
+                                engine::Vector3 s1End, float r1, engine::Vector3 s2Start,
+                                engine::Vector3 s2End, float r2, Collision& collision);
 };
 
 }  // namespace VQPhysics

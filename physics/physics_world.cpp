@@ -11,8 +11,6 @@ namespace VQPhysics {
 
 namespace {
 
-const engine::Vector3 kDown{0.0f, -1.0f, 0.0f};
-
 bool IsStatic(const PhysicsBody* body) {
   return body->type == PhysicsBodyType::StaticBody;
 }
@@ -32,13 +30,6 @@ float PlaneDistanceSquared(const PhysicsBody* a, const PhysicsBody* b) {
   float dxx = dx * dx;
   float dzz = dz * dz;
   return (0.0f + dxx) + dzz;
-}
-
-// Sum of the two bodies' distances from centre to surface (the radii of two balls).
-float RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
-  float r1 = a->shape->GetDistanceToSurface(kDown);
-  float r2 = b->shape->GetDistanceToSurface(kDown);
-  return r1 + r2;
 }
 
 }  // namespace
@@ -143,6 +134,12 @@ void PhysicsWorld::ClearAllDelegates() {
 
 // --- detection ---
 
+float PhysicsWorld::RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
+  float r1 = DistanceToSurface(*a->shape);
+  float r2 = DistanceToSurface(*b->shape);
+  return r1 + r2;
+}
+
 Collision PhysicsWorld::GetFirstCollision(const VQBetterList<Collision>& collisions) {
   const std::int32_t index = FirstCollisionIndex(collisions);
   if (index < 0) return Collision{};
@@ -196,14 +193,16 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
   broadPhase.FillPotentialCollisions(physicsBodies, s.deltaTime, s.integrationDelta, worldConstants);
   const auto& pairs = broadPhase.potentialCollisions;
   const auto* entries = pairs.buffer.data();
+  // One record for every pair: a test that answers true writes it as a whole and only then is it
+  // read, so what an earlier pair left in it never shows.
+  Collision collision{};
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     const ColliderBody& c1 = entries[i].body1;
     const ColliderBody& c2 = entries[i].body2;
     PhysicsBody* body1 = c1.body;
     PhysicsBody* body2 = c2.body;
     if (IsStatic(body1) && IsStatic(body2)) continue;
-    Collision collision{};
-    if (CollisionDetection::TryGetCollision(c1, c2, collision)) collisions.Add(collision);
+    if (CollisionDetection::TryGetCollisionIfAny(c1, c2, collision)) collisions.Add(collision);
     if (IsDynamic(body1) && IsDynamic(body2)) {
       float reach = RadiusSum(body1, body2) + s.distanceEpsilon;
       if (PlaneDistanceSquared(body1, body2) < reach * reach) {
@@ -232,10 +231,11 @@ VQBetterList<Collision>& PhysicsWorld::DetectCollisionsBroadPhase(float deltaTim
   broadPhase.FillPotentialCollisions(physicsBodies, deltaTime, 0.0f, worldConstants);
   const auto& pairs = broadPhase.potentialCollisions;
   const auto* entries = pairs.buffer.data();
+  // One record for every pair, as in DetectCollisionsAndContactsBroadPhase.
+  Collision collision{};
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     if (IsStatic(entries[i].body1.body) && IsStatic(entries[i].body2.body)) continue;
-    Collision collision{};
-    if (CollisionDetection::TryGetCollision(entries[i].body1, entries[i].body2, collision))
+    if (CollisionDetection::TryGetCollisionIfAny(entries[i].body1, entries[i].body2, collision))
       collisions.Add(collision);
   }
   return collisions;

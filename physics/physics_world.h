@@ -24,6 +24,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/vector3.h"
@@ -247,6 +248,17 @@ class PhysicsWorld {
 
   VQBetterList<Collision>& GetCollisionGroup(const VQBetterList<Collision>& collisions,
                                              const Collision& firstCollision);
+  // The shape's GetDistanceToSurface towards the cloth (straight down): a ball's radius. A shape of
+  // exactly SphereShape answers its radius, as its override does, without the virtual call; any
+  // other class keeps its own answer. Inline: the contact tests ask it for every pair.
+  static float DistanceToSurface(const Shape& shape) {
+    const engine::Vector3 down{0.0f, -1.0f, 0.0f};
+    if (&typeid(shape) == &typeid(SphereShape))
+      return static_cast<const SphereShape&>(shape).SphereShape::GetDistanceToSurface(down);
+    return shape.GetDistanceToSurface(down);
+  }
+  // Sum of the two bodies' distances from centre to surface (the radii of two balls).
+  static float RadiusSum(const PhysicsBody* a, const PhysicsBody* b);
   static int ContactCount(const VQBetterList<Contact>& contacts, const PhysicsBody* body);
   CollisionsAndContacts DetectCollisionsAndContactsBroadPhase(const CollisionsAndContactsSettings& s);
   CollisionsAndContacts DetectCollisionsAndContactsBroadPhase(float deltaTime, float integrateTime,
