@@ -70,7 +70,7 @@ enum class ShapeKind { None, Sphere, CompositeLine, Line };
 // known from its type alone: no cast finds a sphere in a segment or a chain, nor a chain in a
 // segment. A derived class goes through the casts in the order the dispatch asks them: sphere,
 // chain, segment.
-ShapeKind KindOf(const PhysicsBody& body) {
+inline ShapeKind KindOf(const PhysicsBody& body) {
   const Shape* shape = body.shape.get();
   const std::type_info& type = typeid(*shape);
   if (&type == &typeid(SphereShape)) return ShapeKind::Sphere;
@@ -329,23 +329,32 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
   // Parallel to the segment, or not moving: no contact, and no end-point test either.
   if (crossing.x == inf || crossing.y == inf || crossing.z == inf) return false;
 
-  Vector3 startFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereStart);
-  Vector3 endFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereEnd);
-  Vector3 lineStartFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineStart);
-  Vector3 lineEndFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineEnd);
-
-  bool faceContact = false;
-  if (IsBetweenInclusive(lineStart, lineEnd, crossing) &&
-      IsBetweenInclusive(sphereStart, sphereEnd, crossing)) {
-    faceContact = true;  // the path crosses the segment
-  } else if (IsBetweenInclusive(lineStart, lineEnd, endFoot) && (sphereEnd - endFoot).magnitude() <= radius) {
-    faceContact = true;  // the move ends with the ball overlapping the segment
-  } else if (IsBetweenInclusive(sphereStart, sphereEnd, lineStartFoot) &&
-             (lineStart - lineStartFoot).magnitude() <= radius) {
-    faceContact = true;  // the path passes within a radius of the first end
-  } else if (IsBetweenInclusive(sphereStart, sphereEnd, lineEndFoot) &&
-             (lineEnd - lineEndFoot).magnitude() <= radius) {
-    faceContact = true;  // ... or of the second end
+  // Each foot of a perpendicular is found only when its test is reached: they depend on the four
+  // points alone, so the order of finding them changes nothing.
+  bool faceContact = IsBetweenInclusive(lineStart, lineEnd, crossing) &&
+                     IsBetweenInclusive(sphereStart, sphereEnd, crossing);  // the path crosses the segment
+  if (!faceContact) {
+    // The move ends with the ball overlapping the segment.
+    Vector3 endFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereEnd);
+    faceContact =
+        IsBetweenInclusive(lineStart, lineEnd, endFoot) && (sphereEnd - endFoot).magnitude() <= radius;
+  }
+  if (!faceContact) {
+    // The path passes within a radius of the first end ...
+    Vector3 lineStartFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineStart);
+    faceContact = IsBetweenInclusive(sphereStart, sphereEnd, lineStartFoot) &&
+                  (lineStart - lineStartFoot).magnitude() <= radius;
+  }
+  if (!faceContact) {
+    // ... or of the second end.
+    Vector3 lineEndFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineEnd);
+    faceContact = IsBetweenInclusive(sphereStart, sphereEnd, lineEndFoot) &&
+                  (lineEnd - lineEndFoot).magnitude() <= radius;
+  }
+  if (faceContact) {
+    Vector3 startFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereStart);
+    collision = GetCollisionSphereLine(body1.body, body2.body, crossing, radius, sphereStart, sphereEnd,
+                                       lineStart, lineEnd, startFoot);
   } else {
     // The ends as still balls of radius 0; the first end only when the second misses.
     if (!TryGetSphereSphereCollision(body1.body, body2.body, sphereStart, sphereEnd, radius, lineEnd, lineEnd,
@@ -353,10 +362,6 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
       TryGetSphereSphereCollision(body1.body, body2.body, sphereStart, sphereEnd, radius, lineStart,
                                   lineStart, 0.0f, collision);
     }
-  }
-  if (faceContact) {
-    collision = GetCollisionSphereLine(body1.body, body2.body, crossing, radius, sphereStart, sphereEnd,
-                                       lineStart, lineEnd, startFoot);
   }
   if (collision.isColliding) SetRotationsAtImpact(collision, body1, body2);
   SetMotionsBeforeCollision(collision);
