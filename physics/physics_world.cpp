@@ -193,9 +193,10 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
   broadPhase.FillPotentialCollisions(physicsBodies, s.deltaTime, s.integrationDelta, worldConstants);
   const auto& pairs = broadPhase.potentialCollisions;
   const auto* entries = pairs.buffer.data();
-  // One record for every pair: a test that answers true writes it as a whole and only then is it
-  // read, so what an earlier pair left in it never shows.
-  Collision collision{};
+  // One record for every pair (the world's own, so a pass does not clear one either): a test that
+  // answers true writes it as a whole and only then is it read, so what an earlier pair or pass
+  // left in it never shows.
+  Collision& collision = detectionRecord_;
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     const ColliderBody& c1 = entries[i].body1;
     const ColliderBody& c2 = entries[i].body2;
@@ -232,7 +233,7 @@ VQBetterList<Collision>& PhysicsWorld::DetectCollisionsBroadPhase(float deltaTim
   const auto& pairs = broadPhase.potentialCollisions;
   const auto* entries = pairs.buffer.data();
   // One record for every pair, as in DetectCollisionsAndContactsBroadPhase.
-  Collision collision{};
+  Collision& collision = detectionRecord_;
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     if (IsStatic(entries[i].body1.body) && IsStatic(entries[i].body2.body)) continue;
     if (CollisionDetection::TryGetCollisionIfAny(entries[i].body1, entries[i].body2, collision))

@@ -283,6 +283,8 @@ class PhysicsWorld {
   VQBetterList<Collision> collisionGroups;
   VQBetterList<PhysicsBody*> dynamicBodies;
   VQBetterList<Collision> internalCollisions;
+  // The record the detection passes test each pair into; read only after a hit.
+  Collision detectionRecord_{};
 
   std::shared_ptr<SphereShape> sphereCastShape_;
   std::unique_ptr<PhysicsBody> sphereCastBody_;
