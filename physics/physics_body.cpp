@@ -1,7 +1,6 @@
 #include "physics/physics_body.h"
 
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 
 #include "physics/math/dvector3.h"
@@ -12,20 +11,9 @@
 namespace VQPhysics {
 namespace {
 
-bool IsAllZero(const MotionParams& m) {
-  return m.velocity.x == 0.0f && m.velocity.y == 0.0f && m.velocity.z == 0.0f &&
-         m.angularVelocity.x == 0.0f && m.angularVelocity.y == 0.0f && m.angularVelocity.z == 0.0f;
-}
-
 bool IsAllZero(const PreciseMotionParams& m) {
   return m.velocity.x == 0.0 && m.velocity.y == 0.0 && m.velocity.z == 0.0 && m.angularVelocity.x == 0.0 &&
          m.angularVelocity.y == 0.0 && m.angularVelocity.z == 0.0;
-}
-
-// The same bits, padding-free records only (-0 and 0 differ, a NaN equals its own bits).
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // q (x) r with q on the left, each component summed left to right; not renormalised.
@@ -76,25 +64,14 @@ namespace {
 
 Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& currentTransform,
                                            const MotionParams& myMotion) {
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
+  if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
   Transform next;
   IntegrateStep(deltaTime, currentTransform, myMotion, next);
   return next;
 }
 
-// The step is a pure function of (deltaTime, currentTransform, myMotion): the same bits in give
-// the same bits out, so a repeated step returns the stored result. The time is compared first: it
-// alone differs when a step is cut at an impact. Before the first stored step lastStep_ holds a time
-// of +0, whose bits no deltaTime that reaches here has (it is != 0), so it never matches.
-[[gnu::always_inline]] inline bool PhysicsBody::RepeatsLastStep(float deltaTime) const {
-  static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
-  return SameBits(lastStep_.deltaTime, deltaTime) && SameBits(lastStep_.from, currentTransform) &&
-         SameBits(lastStep_.motion, myMotion);
-}
-
 // The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early return,
-// which the callers have taken care of. The new steps are kept out of line, so that the operations
-// that find a repeated step read it back without setting up a stack frame.
+// which the callers have taken care of.
 [[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime) {
   lastStep_.deltaTime = deltaTime;
   lastStep_.from = currentTransform;
@@ -114,7 +91,8 @@ void PhysicsBody::AdvanceByNewStep(float deltaTime) {
 
 namespace {
 
-// The paths of a derived body and of a sub-stepped prediction, out of line for the same reason.
+// The paths of a derived body and of a sub-stepped prediction, out of line so that the plain
+// body's repeated steps need no stack frame either.
 [[gnu::noinline]] void AdvanceByOwnRule(PhysicsBody& body, float deltaTime) {
   body.currentTransform = body.TransformAfterDelta(deltaTime);
 }
@@ -127,25 +105,18 @@ namespace {
 }  // namespace
 
 Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
-  if (&typeid(*this) != &typeid(PhysicsBody))
-    return TransformAfterDelta(deltaTime, currentTransform, myMotion);
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
-  if (RepeatsLastStep(deltaTime)) return lastStepResult_;
-  return NewStepOfCurrentTransform(deltaTime);
+  if (!IsPlainBody()) return TransformAfterDelta(deltaTime, currentTransform, myMotion);
+  return StepOfPlainBody(deltaTime);
 }
 
 void PhysicsBody::AdvanceTransform(float deltaTime) {
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
-  if (&typeid(*this) != &typeid(PhysicsBody)) return AdvanceByOwnRule(*this, deltaTime);
-  if (RepeatsLastStep(deltaTime)) {
-    currentTransform = lastStepResult_;
-    return;
-  }
-  AdvanceByNewStep(deltaTime);
+  if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
+  if (!IsPlainBody()) return AdvanceByOwnRule(*this, deltaTime);
+  AdvanceMovingPlainBody(deltaTime);
 }
 
 void PhysicsBody::AdvanceTransformIgnoreRotation(float deltaTime) {
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
+  if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
   engine::Vector3& p = currentTransform.position;
   const engine::Vector3& v = myMotion.velocity;
   p.x = p.x + v.x * deltaTime;
@@ -159,12 +130,9 @@ void PhysicsBody::AdvanceTransformIgnoreRotation(float deltaTime) {
 Transform PhysicsBody::TransformAfterDelta(float deltaTime, float integrationTime,
                                            const PhysicsConstants& worldConstants) {
   if (integrationTime != 0.0f) return SubSteppedTransform(*this, deltaTime, integrationTime, worldConstants);
-  // The broad phase asks this of every body in every pass: a body of this very class goes to the
-  // repeated-step lookup without the second virtual call.
-  if (&typeid(*this) != &typeid(PhysicsBody)) return TransformAfterDelta(deltaTime);
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return currentTransform;
-  if (RepeatsLastStep(deltaTime)) return lastStepResult_;
-  return NewStepOfCurrentTransform(deltaTime);
+  // A body of this very class goes to the repeated-step lookup without the second virtual call.
+  if (!IsPlainBody()) return TransformAfterDelta(deltaTime);
+  return StepOfPlainBody(deltaTime);
 }
 
 TransformAndMotion PhysicsBody::TransformAndMotionAfterDelta(float deltaTime, float integrationDelta,
@@ -174,7 +142,7 @@ TransformAndMotion PhysicsBody::TransformAndMotionAfterDelta(float deltaTime, fl
   TransformAndMotion result;
   result.motion = m;
   result.transform = t;
-  if (deltaTime == 0.0f || IsAllZero(m)) return result;
+  if (deltaTime == 0.0f || MotionIsAllZero(m)) return result;
 
   if (!(integrationDelta > 0.0f)) {
     // A sub-step that is zero, negative or NaN would never use up the time: take the whole
@@ -207,7 +175,7 @@ TransformAndMotion PhysicsBody::TransformAndMotionAfterDelta(float deltaTime, fl
 
 void PhysicsBody::AdvanceTransformAndMotion(float deltaTime, float integrationDelta,
                                             const PhysicsConstants& worldConstants) {
-  if (deltaTime == 0.0f || IsAllZero(myMotion)) return;
+  if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
   TransformAndMotion tm = TransformAndMotionAfterDelta(deltaTime, integrationDelta, worldConstants);
   currentTransform = tm.transform;
   myMotion = tm.motion;

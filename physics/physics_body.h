@@ -6,6 +6,7 @@
 
 #include <any>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -90,6 +91,22 @@ class PhysicsBody {
   // Applies one double precision step to preciseCurrentTransform.
   virtual void AdvancePreciseTransform(double deltaTime);
 
+  // --- the same two, inline for a plain body ---
+
+  // Exactly TransformAfterDelta(deltaTime, integrationTime, worldConstants) and
+  // AdvanceTransform(deltaTime), for any body. The broad phase and the world ask these of every body
+  // in every pass: a body of this very class is answered here without the virtual calls, a derived
+  // body goes through them, so that its overrides run.
+  Transform PredictTransform(float deltaTime, float integrationTime, const PhysicsConstants& worldConstants) {
+    if (integrationTime != 0.0f || !IsPlainBody())
+      return TransformAfterDelta(deltaTime, integrationTime, worldConstants);
+    return StepOfPlainBody(deltaTime);
+  }
+  void StepTransform(float deltaTime) {
+    if (!IsPlainBody()) return AdvanceTransform(deltaTime);
+    AdvancePlainBody(deltaTime);
+  }
+
   // --- queries and conversions ---
 
   // True for a DynamicBody (the name says the opposite; kept for the game code that reads it).
@@ -165,13 +182,46 @@ class PhysicsBody {
     Transform from{};
     MotionParams motion{};
   };
-  // The lookup and the store behind TransformAfterDelta(float) of this class, for a deltaTime != 0
-  // and a motion that is not all zero (the callers return before they get here).
-  // lastStep_ holds exactly these inputs, so lastStepResult_ is their step.
-  bool RepeatsLastStep(float deltaTime) const;
+  bool IsPlainBody() const { return &typeid(*this) == &typeid(PhysicsBody); }
+  // Every component == 0 (-0 too); a NaN is not zero.
+  static bool MotionIsAllZero(const MotionParams& m) {
+    return m.velocity.x == 0.0f && m.velocity.y == 0.0f && m.velocity.z == 0.0f &&
+           m.angularVelocity.x == 0.0f && m.angularVelocity.y == 0.0f && m.angularVelocity.z == 0.0f;
+  }
+  // TransformAfterDelta(deltaTime) and AdvanceTransform(deltaTime) of this class.
+  Transform StepOfPlainBody(float deltaTime) {
+    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
+    if (RepeatsLastStep(deltaTime)) return lastStepResult_;
+    return NewStepOfCurrentTransform(deltaTime);
+  }
+  void AdvancePlainBody(float deltaTime) {
+    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
+    AdvanceMovingPlainBody(deltaTime);
+  }
+  void AdvanceMovingPlainBody(float deltaTime) {
+    if (RepeatsLastStep(deltaTime)) {
+      currentTransform = lastStepResult_;
+      return;
+    }
+    AdvanceByNewStep(deltaTime);
+  }
+  // The lookup and the store behind them, for a deltaTime != 0 and a motion that is not all zero.
+  //
+  // lastStep_ holds exactly these inputs, so lastStepResult_ is their step. The step is a pure
+  // function of (deltaTime, currentTransform, myMotion): the same bits in give the same bits out
+  // (-0 and 0 differ, a NaN equals its own bits). The time is compared first: it alone differs when
+  // a step is cut at an impact. Before the first stored step lastStep_ holds a time of +0, whose
+  // bits no deltaTime that reaches here has (it is != 0), so it never matches.
+  bool RepeatsLastStep(float deltaTime) const {
+    static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
+    return std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) == 0 &&
+           std::memcmp(&lastStep_.from, &currentTransform, sizeof(Transform)) == 0 &&
+           std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
+  }
   // Stores these inputs and computes their step into lastStepResult_.
   void StoreStep(float deltaTime);
-  // StoreStep, then that step returned or applied to currentTransform.
+  // StoreStep, then that step returned or applied to currentTransform. Out of line, so that the
+  // operations that find a repeated step read it back without setting up a stack frame.
   Transform NewStepOfCurrentTransform(float deltaTime);
   void AdvanceByNewStep(float deltaTime);
   LastStep lastStep_{};

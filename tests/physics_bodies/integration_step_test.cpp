@@ -83,15 +83,24 @@ TEST_P(RepeatedStepTest, ChangedInputIsStepped) {
     EXPECT_TRUE(SameBits(t.rotation, expected.rotation)) << operation;
   };
   check(body->TransformAfterDelta(dt, 0.0f, MakeCloth()), "prediction");
+  check(body->PredictTransform(dt, 0.0f, MakeCloth()), "inline prediction");
   check(body->TransformAfterDelta(dt), "step");
+  const PhysicsBody::Transform before = body->currentTransform;
   body->AdvanceTransform(dt);
   check(body->currentTransform, "advance");
   // The advance stored nothing stale: stepping on from its result is the plain step again.
   const PhysicsBody::Transform next =
       fresh->PhysicsBody::TransformAfterDelta(dt, body->currentTransform, body->myMotion);
-  body->AdvanceTransform(dt);
+  body->StepTransform(dt);
   EXPECT_TRUE(SameBits(body->currentTransform.position, next.position));
   EXPECT_TRUE(SameBits(body->currentTransform.rotation, next.rotation));
+  // The inline forms from the changed inputs, on a copy that carries the stored step along: the
+  // prediction stores the step, the advance reads it back.
+  PhysicsBody copy = *body;
+  copy.currentTransform = before;
+  check(copy.PredictTransform(dt, 0.0f, MakeCloth()), "inline prediction of a copy");
+  copy.StepTransform(dt);
+  check(copy.currentTransform, "inline advance");
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -149,12 +158,43 @@ TEST(DerivedStepTest, OverriddenRuleRunsEveryTime) {
   for (int round = 0; round < 2; ++round) {
     EXPECT_TRUE(SameBits(body.TransformAfterDelta(dt).position, doubled.position));
     EXPECT_TRUE(SameBits(body.TransformAfterDelta(dt, 0.0f, MakeCloth()).rotation, doubled.rotation));
+    EXPECT_TRUE(SameBits(body.PredictTransform(dt, 0.0f, MakeCloth()).rotation, doubled.rotation));
   }
-  EXPECT_EQ(body.calls, 4);
+  EXPECT_EQ(body.calls, 6);
+  ScaledStepBody copy = body;
   body.AdvanceTransform(dt);
-  EXPECT_EQ(body.calls, 5);
-  EXPECT_TRUE(SameBits(body.currentTransform.position, doubled.position));
-  EXPECT_TRUE(SameBits(body.currentTransform.rotation, doubled.rotation));
+  copy.StepTransform(dt);
+  EXPECT_EQ(body.calls, 7);
+  EXPECT_EQ(copy.calls, 7);
+  for (const PhysicsBody* b :
+       {static_cast<const PhysicsBody*>(&body), static_cast<const PhysicsBody*>(&copy)}) {
+    EXPECT_TRUE(SameBits(b->currentTransform.position, doubled.position));
+    EXPECT_TRUE(SameBits(b->currentTransform.rotation, doubled.rotation));
+  }
+}
+
+// The inline forms hand a derived body to its own overrides of the prediction and of the advance.
+class OwnPredictionBody : public PhysicsBody {
+ public:
+  int predictions = 0;
+  int advances = 0;
+  using PhysicsBody::TransformAfterDelta;
+  Transform TransformAfterDelta(float, float, const VQPhysics::PhysicsConstants&) override {
+    ++predictions;
+    return Transform{};
+  }
+  void AdvanceTransform(float) override { ++advances; }
+};
+
+TEST(DerivedStepTest, InlineFormsCallTheOverrides) {
+  OwnPredictionBody body;
+  SetMovingState(body);
+  const Vector3 start = body.currentTransform.position;
+  EXPECT_TRUE(SameBits(body.PredictTransform(0.01f, 0.0f, MakeCloth()).position, Vector3{}));
+  body.StepTransform(0.01f);
+  EXPECT_EQ(body.predictions, 1);
+  EXPECT_EQ(body.advances, 1);
+  EXPECT_TRUE(SameBits(body.currentTransform.position, start));
 }
 
 }  // namespace
