@@ -164,7 +164,7 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
   const float vmax2 = vmax * vmax;
   for (std::int32_t s = 0; s < totalStepsInForceResolution && s < kMaxForceResolutionSteps; ++s) {
     for (std::int32_t i = 0; i < dynamicBodies.size; ++i)
-      dynamicBodies.buffer.data()[i]->AdvanceTransform(dt);
+      dynamicBodies.buffer.data()[i]->StepTransform(dt);
 
     const VQBetterList<Contact>& touching = DetectContactsBroadPhase(dynamicBodies, dt);
     if (touching.size == 0) {

@@ -292,7 +292,7 @@ void PhysicsWorld::ResolveCollisions(const VQBetterList<Collision>& list) {
 
 void PhysicsWorld::Integrate(PhysicsBody& body, float deltaTime) {
   body.AdvanceMotion(deltaTime, worldConstants);
-  body.AdvanceTransform(deltaTime);
+  body.StepTransform(deltaTime);
 }
 
 // --- stepping ---
@@ -352,7 +352,7 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
       if (!IsSteppable(body)) continue;
       // A body is never null, so it matches no side of an empty group.
       if (firstColliding && (body == groupBody1 || body == groupBody2)) continue;
-      body->AdvanceTransform(dt);
+      body->StepTransform(dt);
       body->AdvanceMotion(dt, worldConstants);
     }
 
@@ -426,7 +426,7 @@ void PhysicsWorld::MoveAllBodiesByStep(float deltaTime) {
   for (std::int32_t i = 0; i < bodyCount; ++i) {
     PhysicsBody* body = bodies[i];
     if (!IsSteppable(body)) continue;
-    body->AdvanceTransform(deltaTime);
+    body->StepTransform(deltaTime);
     body->AdvanceMotion(deltaTime, worldConstants);
   }
 }

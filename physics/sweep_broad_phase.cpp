@@ -85,7 +85,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     float previousKey = std::numeric_limits<float>::quiet_NaN();
     for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next) {
       AxisItem& item = node->Value;
-      item.body.nextTransform = item.body.body->TransformAfterDelta(deltaTime, integrationTime, constants);
+      item.body.nextTransform = item.body.body->PredictTransform(deltaTime, integrationTime, constants);
       item.bounds = SweptBox(item.body);
       const float key = item.bounds.bottomLeftBound.x;
       if (XAfter(previousKey, key)) ordered = false;
@@ -103,7 +103,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     axisSortedList.Clear();
     for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
       PhysicsBody* body = physicsBodies.buffer[i];
-      ColliderBody collider(body, body->TransformAfterDelta(deltaTime, integrationTime, constants));
+      ColliderBody collider(body, body->PredictTransform(deltaTime, integrationTime, constants));
       axisSortedList.AddLast(AxisItem{collider, SweptBox(collider)});
     }
     axisSortedList.QuickSort(xAxisCompare);
