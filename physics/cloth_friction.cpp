@@ -3,6 +3,7 @@
 // rest rolls (rolling friction slows it, the spin follows the velocity), and the spin about the
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "physics/physics_body.h"
@@ -10,39 +11,135 @@
 
 namespace VQPhysics {
 
-void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants,
-                                MotionParams& motion) {
-  if (deltaTime == 0.0f) return;
+namespace {
+
+constexpr float kLargestFloat = std::numeric_limits<float>::max();
+
+// Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
+// (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
+// -1 * kept is -kept, both exactly: the sign is put on directly.
+float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
+  const float left = std::fabs(omegaY0) - spinDrag * dt;
+  const float kept = left > 0.0f ? left : 0.0f;
+  return omegaY0 >= 0.0f ? kept : -kept;
+}
+
+// The friction step of a ball whose shape is exactly a SphereShape of radius R > 0: the contact
+// point is then r = (R * 0, R * -1, R * 0) = (+0, -R, +0) for a finite R, and the cloth normal is
+// (0, 1, 0), so many products of the general step below are products with an exact +0 whose value
+// is known without computing them. This step leaves those out and keeps every other operation as
+// the general step has it, in the same order, so the result is the same to the last bit; each
+// left-out term is argued where it would stand. Where the general step gets a NaN from such a
+// term, it rolls, and so does this step (shown at uLen and at k). For a rolling speed that is not
+// finite this step returns false before it has changed anything, and the general step runs.
+bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float spinDrag,
+                       const SphereShape& ball, MotionParams& motion) {
+  const float radius = ball.radius;
+  if (!(radius > 0.0f)) return false;
+  const float g = std::fabs(worldConstants.gravity.y);
+  const float mu = worldConstants.floorPhysicsDefinitions->dynamicFrictionCoefficient;
+  const float muRolling = worldConstants.floorPhysicsDefinitions->rollingFrictionCoefficient;
+  const engine::Vector3 v = motion.velocity;
+  const engine::Vector3 omega = motion.angularVelocity;
+  const float ry = radius * -1.0f;
+
+  // u.x = v.x + (0 * r.z - omega.z * r.y), where 0 * r.z = 0 * +0 = +0.
+  const float ux = v.x + (0.0f - omega.z * ry);
+  // u.z = v.z + (omega.x * r.y - 0 * r.x): taking +0 away changes no value (x - +0 = x, -0 too).
+  const float uz = v.z + omega.x * ry;
+  // u.y = (omega.z * r.x - omega.x * r.z) + 0 is +0 while R, omega.x and omega.z are finite, and
+  // then the general contact speed sqrt((u.y * u.y + u.x * u.x) + u.z * u.z) is this one (+0
+  // added to u.x * u.x >= +0 leaves it). Otherwise u.y is NaN there (an infinite R makes r.x NaN),
+  // so the general step rolls; here ux or uz is then infinite or NaN (0 * inf is NaN), so uLen is
+  // NaN, and this step rolls too (rolling does not read the contact velocity), or +inf, and then
+  // uDir.x or uDir.z is NaN, which makes omega2.z or omega2.x NaN and d NaN: it rolls as well.
+  const float uLen = std::sqrt(ux * ux + uz * uz);
+  if (uLen > 0.001f) {
+    // uDir.y = +0 / uLen = +0.
+    const float uDirX = ux / uLen;
+    const float uDirZ = uz / uLen;
+    const float cap = uLen / (g * dt);
+    const float muEff = cap < mu ? cap : mu;
+    // A k that is infinite or NaN makes k * n.x and k * n.z, so omega2.x and omega2.z, infinite or
+    // NaN: y2 and d are NaN and this step rolls, as does the general one, whose u2.y is NaN then.
+    // A product with an infinity or a NaN is never finite, and neither is a quotient of one, so a
+    // finite k means finite g, muEff and dt; then v2.y = 0 - ((+0 * muEff) * g) * dt = 0 - (+-0) = +0.
+    const float k = (((g * muEff) * dt) * radius) / ball.SphereShape::MomentOfInertiaWithoutMass();
+    const float v2x = v.x - ((uDirX * muEff) * g) * dt;
+    const float v2z = v.z - ((uDirZ * muEff) * g) * dt;
+
+    // n = uDir x up: n.x = +0 * 0 - uDir.z * 1 = +0 - uDir.z, n.z = uDir.x * 1 - +0 * 0 = uDir.x, and
+    // n.y = uDir.z * 0 - uDir.x * 0 = +-0, so omega2.y = 0 - k * (+-0) = +0 for a finite k. (Where
+    // n.y or omega2.y is NaN, so is d, in both steps: omega2.y, which the spin decay replaces, is
+    // then not used.)
+    const float nx = 0.0f - uDirZ;
+    const float omega2x = omega.x - k * nx;
+    const float omega2z = omega.z - k * uDirX;
+
+    // u2 = v2 + omega2 x r, with omega2.y * r.z = omega2.y * r.x = +0 * +0 = +0, is read only by
+    // d > 0, where the sign of a zero term does not count: a zero of either sign in a sum changes
+    // at most the sign of a zero result, and no zero is > 0. So u2.x = v2.x + (+0 - t) is taken as
+    // v2.x - t, which differs only in the sign of a zero. u2.y = +0 + y2 with
+    // y2 = omega2.z * +0 - omega2.x * +0, which is +-0, or NaN when omega2.x or omega2.z is not
+    // finite; the general d starts with uDir.y * u2.y = +0 * u2.y, which is +0 or NaN with y2, and
+    // y2 takes its place (a NaN makes d NaN in both).
+    const float u2x = v2x - omega2z * ry;
+    const float u2z = v2z + omega2x * ry;
+    const float y2 = omega2z * 0.0f - omega2x * 0.0f;
+    const float d = (y2 + uDirX * u2x) + uDirZ * u2z;
+    if (d > 0.0f) {
+      // The contact velocity keeps its direction: the ball still slides after this step.
+      motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
+      motion.angularVelocity =
+          engine::Vector3{omega2x, VerticalSpinAfterStep(omega.y, spinDrag, dt), omega2z};
+      return true;
+    }
+    // Otherwise this step's friction would stop or reverse the contact point: roll instead.
+  }
+
+  const float speed = std::sqrt(v.x * v.x + v.z * v.z);
+  const float slowed = speed - (g * muRolling) * dt;
+  const float speed2 = slowed > 0.0f ? slowed : 0.0f;
+  // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0.
+  if (!(speed2 <= kLargestFloat)) return false;
+  float dirX = 0.0f;
+  float dirZ = 0.0f;
+  if (speed > 1e-5f) {
+    dirX = v.x / speed;
+    dirZ = v.z / speed;
+  }
+  const float v2x = dirX * speed2;
+  const float v2z = dirZ * speed2;
+  float omega2x = 0.0f;
+  float omega2z = 0.0f;
+  if (speed2 > 0.0f) {
+    // a = v2 / R has a.y = +0 / R = +0, so in (a x down) with down = (0, -1, 0) the terms
+    // a.y * down.z and a.y * down.x are +0: omega.x = +0 - a.z * down.y, omega.z = a.x * down.y - +0.
+    const float ax = v2x / radius;
+    const float az = v2z / radius;
+    omega2x = 0.0f - az * -1.0f;
+    omega2z = ax * -1.0f;
+  }
+  motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
+  motion.angularVelocity = engine::Vector3{omega2x, VerticalSpinAfterStep(omega.y, spinDrag, dt), omega2z};
+  return true;
+}
+
+// The friction step on any shape, through its virtual queries: the general form of the model.
+// Kept out of line so that the usual ball's step above keeps its values in registers.
+[[gnu::noinline]] void AdvanceOnAnyShape(const Shape& body, float deltaTime,
+                                         const PhysicsConstants& worldConstants, float spinDrag,
+                                         MotionParams& motion) {
   engine::Vector3& v = motion.velocity;
   engine::Vector3& omega = motion.angularVelocity;
-  if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && omega.x == 0.0f && omega.y == 0.0f && omega.z == 0.0f)
-    return;
-
-  // RequireShape throws for a missing shape; called only then, it costs the usual step nothing.
-  const Shape& body = shape != nullptr ? *shape : RequireShape("AdvanceMotion");
-  if (physicsDefinitions == nullptr)
-    throw InvalidPhysicsBodyError("AdvanceMotion: physics body has no material");
-  if (worldConstants.floorPhysicsDefinitions == nullptr) {
-    throw InvalidPhysicsBodyError("AdvanceMotion: the world constants have no floor material");
-  }
   const float dt = deltaTime;
   const float g = std::fabs(worldConstants.gravity.y);
   const float mu = worldConstants.floorPhysicsDefinitions->dynamicFrictionCoefficient;
   const float muRolling = worldConstants.floorPhysicsDefinitions->rollingFrictionCoefficient;
-  const float spinDrag = physicsDefinitions->rotationAroundYAxisDragDeceleration;
   const engine::Vector3 down{0.0f, -1.0f, 0.0f};
   const engine::Vector3 up{0.0f, 1.0f, 0.0f};
-  float radius;
-  float inertiaPerMass;
-  if (&typeid(body) == &typeid(SphereShape)) {
-    // Exactly a sphere (the usual ball): its own queries, without the virtual calls.
-    const auto& ball = static_cast<const SphereShape&>(body);
-    radius = ball.SphereShape::GetDistanceToSurface(down);
-    inertiaPerMass = ball.SphereShape::MomentOfInertiaWithoutMass();
-  } else {
-    radius = body.GetDistanceToSurface(down);
-    inertiaPerMass = body.MomentOfInertiaWithoutMass();
-  }
+  const float radius = body.GetDistanceToSurface(down);
+  const float inertiaPerMass = body.MomentOfInertiaWithoutMass();
 
   // Horizontal speed and direction at the start of the step (the rolling step uses them).
   const float speed = std::sqrt(v.x * v.x + v.z * v.z);
@@ -106,12 +203,34 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
     }
   }
 
-  // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
-  // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
-  // -1 * kept is -kept, both exactly: the sign is put on directly.
-  const float left = std::fabs(omegaY0) - spinDrag * dt;
-  const float kept = left > 0.0f ? left : 0.0f;
-  omega.y = omegaY0 >= 0.0f ? kept : -kept;
+  omega.y = VerticalSpinAfterStep(omegaY0, spinDrag, dt);
+}
+
+}  // namespace
+
+void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants,
+                                MotionParams& motion) {
+  if (deltaTime == 0.0f) return;
+  const engine::Vector3& v = motion.velocity;
+  const engine::Vector3& omega = motion.angularVelocity;
+  if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && omega.x == 0.0f && omega.y == 0.0f && omega.z == 0.0f)
+    return;
+
+  // RequireShape throws for a missing shape; called only then, it costs the usual step nothing.
+  const Shape& body = shape != nullptr ? *shape : RequireShape("AdvanceMotion");
+  if (physicsDefinitions == nullptr)
+    throw InvalidPhysicsBodyError("AdvanceMotion: physics body has no material");
+  if (worldConstants.floorPhysicsDefinitions == nullptr) {
+    throw InvalidPhysicsBodyError("AdvanceMotion: the world constants have no floor material");
+  }
+  const float spinDrag = physicsDefinitions->rotationAroundYAxisDragDeceleration;
+  // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
+  // class derived from SphereShape may answer the queries otherwise and takes the general step.
+  if (&typeid(body) == &typeid(SphereShape) &&
+      AdvanceFiniteBall(deltaTime, worldConstants, spinDrag, static_cast<const SphereShape&>(body), motion)) {
+    return;
+  }
+  AdvanceOnAnyShape(body, deltaTime, worldConstants, spinDrag, motion);
 }
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants) {
