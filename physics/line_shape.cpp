@@ -1,21 +1,17 @@
 #include "physics/line_shape.h"
 
-#include <cstring>
-
 #include "engine/base/quaternion.h"
 #include "physics/string_format.h"
 
 namespace VQPhysics {
 
-AABBBounds LineShape::GetBounds(const Transform& currentTransform, const Transform& /*nextTransform*/) const {
+AABBBounds LineShape::BoundsOfChangedInputs(const Transform& currentTransform) const {
   // Cushions do not move during a step: only the current placement counts.
   BoundsInputs inputs;
   inputs.placement = currentTransform;
   inputs.point1 = point1;
   inputs.point2 = point2;
   static_assert(sizeof(BoundsInputs) == 13 * sizeof(float), "compared bit for bit, no padding");
-  if (lastBoundsValid_ && std::memcmp(&inputs, &lastBoundsInputs_, sizeof(BoundsInputs)) == 0)
-    return lastBounds_;
   engine::Vector3 a = (currentTransform.rotation * point1) + currentTransform.position;
   engine::Vector3 b = (currentTransform.rotation * point2) + currentTransform.position;
   AABBBounds box;

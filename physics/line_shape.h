@@ -3,6 +3,10 @@
 // spin inertia and does not move during a step, so its box ignores the predicted transform.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "physics/shape.h"
 
 namespace VQPhysics {
@@ -14,7 +18,17 @@ class LineShape : public Shape {
   engine::Vector3 point2{};
   bool usesNormal = false;
 
-  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override;
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& /*nextTransform*/) const override {
+    return Bounds(currentTransform);
+  }
+  // What GetBounds gives, for a caller that knows the shape is exactly a segment: the kept box is
+  // looked up inline and only a changed placement or point is boxed in a call.
+  AABBBounds Bounds(const Transform& currentTransform) const {
+    if (lastBoundsValid_ && SameBits(currentTransform, lastBoundsInputs_.placement) &&
+        SameBits(point1, lastBoundsInputs_.point1) && SameBits(point2, lastBoundsInputs_.point2))
+      return lastBounds_;
+    return BoundsOfChangedInputs(currentTransform);
+  }
   std::string StatsToString() const override;
 
  private:
@@ -29,6 +43,34 @@ class LineShape : public Shape {
   mutable bool lastBoundsValid_ = false;
   mutable BoundsInputs lastBoundsInputs_{};
   mutable AABBBounds lastBounds_{};
+
+  AABBBounds BoundsOfChangedInputs(const Transform& currentTransform) const;
+
+  // Equal bit for bit (so a NaN matches the same NaN and -0 does not match 0), compared a 64-bit
+  // word at a time; the records are packed floats without padding.
+  template <typename Record>
+  static bool SameBits(const Record& a, const Record& b) {
+    static_assert(sizeof(Record) % sizeof(std::uint32_t) == 0, "a record of whole floats");
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    std::uint64_t differ = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= sizeof(Record); i += sizeof(std::uint64_t)) {
+      std::uint64_t wa;
+      std::uint64_t wb;
+      std::memcpy(&wa, pa + i, sizeof wa);
+      std::memcpy(&wb, pb + i, sizeof wb);
+      differ |= wa ^ wb;
+    }
+    if (i < sizeof(Record)) {
+      std::uint32_t wa;
+      std::uint32_t wb;
+      std::memcpy(&wa, pa + i, sizeof wa);
+      std::memcpy(&wb, pb + i, sizeof wb);
+      differ |= wa ^ wb;
+    }
+    return differ == 0;
+  }
 };
 
 }  // namespace VQPhysics

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "physics/collision_detection.h"
+#include "physics/line_shape.h"
 #include "physics/sphere_shape.h"
 
 namespace VQPhysics {
@@ -29,13 +30,19 @@ bool XAfter(float a, float b) {
 }
 
 // ColliderBody::bounds of a body that has been checked for a shape, with the box of a shape that
-// is exactly a sphere made here instead of in a call: every body is boxed in every pass.
+// is exactly a sphere made here and the kept box of an exact segment looked up here instead of in
+// two calls: every body is boxed in every pass.
 [[gnu::always_inline]] inline AABBBounds SweptBox(const ColliderBody& collider) {
   const PhysicsBody* body = collider.body;
   const Shape* shape = body->shape.get();
-  if (shape != nullptr && &typeid(*shape) == &typeid(SphereShape)) {
-    return AABBBounds(body->currentTransform.position, collider.nextTransform.position,
-                      static_cast<const SphereShape*>(shape)->radius);
+  if (shape != nullptr) {
+    const std::type_info* type = &typeid(*shape);
+    if (type == &typeid(SphereShape)) {
+      return AABBBounds(body->currentTransform.position, collider.nextTransform.position,
+                        static_cast<const SphereShape*>(shape)->radius);
+    }
+    if (type == &typeid(LineShape))
+      return static_cast<const LineShape*>(shape)->Bounds(body->currentTransform);
   }
   return collider.bounds();
 }
