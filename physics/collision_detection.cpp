@@ -122,8 +122,13 @@ bool CollisionDetection::IsBetweenInclusive(Vector3 start, Vector3 end, Vector3 
   return IsLessOrEqual(point.z, Greater(start.z, end.z));
 }
 
-Vector3 CollisionDetection::GetIntersectionBetweenLines(Vector3 p1Line1, Vector3 p2Line1, Vector3 p1Line2,
-                                                        Vector3 p2Line2) {
+// The two line helpers below and the ball-ball tests are forced inline: they run for every
+// candidate pair of every pass, and passing their points by value cost as much as their arithmetic.
+// Inlining changes no rounding (every product and sum is still rounded on its own).
+[[gnu::always_inline]] inline Vector3 CollisionDetection::GetIntersectionBetweenLines(Vector3 p1Line1,
+                                                                                      Vector3 p2Line1,
+                                                                                      Vector3 p1Line2,
+                                                                                      Vector3 p2Line2) {
   // Each line as A*x + B*z = C; Cramer's rule for the crossing.
   float a1 = p2Line1.z - p1Line1.z;
   float b1 = p1Line1.x - p2Line1.x;
@@ -139,7 +144,9 @@ Vector3 CollisionDetection::GetIntersectionBetweenLines(Vector3 p1Line1, Vector3
   return {(c1 * b2 - b1 * c2) / det, 0.0f, (a1 * c2 - c1 * a2) / det};
 }
 
-Vector3 CollisionDetection::GetClosestLineApproachToAPoint(Vector3 p1Line1, Vector3 p2Line1, Vector3 point) {
+[[gnu::always_inline]] inline Vector3 CollisionDetection::GetClosestLineApproachToAPoint(Vector3 p1Line1,
+                                                                                         Vector3 p2Line1,
+                                                                                         Vector3 point) {
   // Crossing of the line with its perpendicular through `point`, not clamped to the segment.
   float b = p1Line1.x - p2Line1.x;
   float a = p2Line1.z - p1Line1.z;
@@ -203,8 +210,9 @@ bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, co
   return false;
 }
 
-bool CollisionDetection::SphereSphereIfAny(const ColliderBody& cb1, const ColliderBody& cb2,
-                                           Collision& collision) {
+[[gnu::always_inline]] inline bool CollisionDetection::SphereSphereIfAny(const ColliderBody& cb1,
+                                                                         const ColliderBody& cb2,
+                                                                         Collision& collision) {
   const SphereShape* sphere1 = HasShape(cb1) ? cb1.body->GetShape<SphereShape>() : nullptr;
   const SphereShape* sphere2 = HasShape(cb2) ? cb2.body->GetShape<SphereShape>() : nullptr;
   if (sphere1 == nullptr || sphere2 == nullptr) return false;
@@ -233,10 +241,13 @@ bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, Physics
 }
 
 // The record is written only on a hit, as a whole (from the identity record); nothing before that
-// reads it.
-bool CollisionDetection::SweptSpheresIfAny(PhysicsBody* body1, PhysicsBody* body2, Vector3 s1Start,
-                                           Vector3 s1End, float r1, Vector3 s2Start, Vector3 s2End, float r2,
-                                           Collision& collision) {
+// reads it. Inlined into its two callers: most ball pairs end at its first test, and the call with
+// its nine arguments cost about as much as that test.
+[[gnu::always_inline]] inline bool CollisionDetection::SweptSpheresIfAny(PhysicsBody* body1,
+                                                                         PhysicsBody* body2, Vector3 s1Start,
+                                                                         Vector3 s1End, float r1,
+                                                                         Vector3 s2Start, Vector3 s2End,
+                                                                         float r2, Collision& collision) {
   Vector3 gap = s2Start - s1Start;
   float dist = gap.magnitude();
   // Ball 1's move as seen from ball 2.

@@ -134,7 +134,8 @@ void PhysicsWorld::ClearAllDelegates() {
 
 // --- detection ---
 
-float PhysicsWorld::RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
+// Inlined into both contact tests, which ask it for every pair of dynamic bodies.
+[[gnu::always_inline]] inline float PhysicsWorld::RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
   float r1 = DistanceToSurface(*a->shape);
   float r2 = DistanceToSurface(*b->shape);
   return r1 + r2;
