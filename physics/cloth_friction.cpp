@@ -216,8 +216,13 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
   if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && omega.x == 0.0f && omega.y == 0.0f && omega.z == 0.0f)
     return;
 
-  // RequireShape throws for a missing shape; called only then, it costs the usual step nothing.
-  const Shape& body = shape != nullptr ? *shape : RequireShape("AdvanceMotion");
+  // RequireShape throws for a missing shape. Called only then, and with nothing after it, it costs
+  // the usual step nothing, not even the registers it would need to keep values across the call.
+  if (shape == nullptr) {
+    RequireShape("AdvanceMotion");
+    return;
+  }
+  const Shape& body = *shape;
   if (physicsDefinitions == nullptr)
     throw InvalidPhysicsBodyError("AdvanceMotion: physics body has no material");
   if (worldConstants.floorPhysicsDefinitions == nullptr) {
