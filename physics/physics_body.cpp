@@ -1,7 +1,12 @@
 #include "physics/physics_body.h"
 
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "physics/math/dvector3.h"
 #include "physics/math/float_math.h"
@@ -16,15 +21,46 @@ bool IsAllZero(const PreciseMotionParams& m) {
          m.angularVelocity.y == 0.0 && m.angularVelocity.z == 0.0;
 }
 
-// q (x) r with q on the left, each component summed left to right; not renormalised.
+// q (x) r with q on the left, each component summed left to right; not renormalised:
+//   x = ((q.w * r.x + q.x * r.w) + q.y * r.z) - q.z * r.y
+//   y = ((q.w * r.y + q.y * r.w) + q.z * r.x) - q.x * r.z
+//   z = ((q.w * r.z + q.z * r.w) + q.x * r.y) - q.y * r.x
+//   w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z
 // Always inlined: it runs in every integration step, and a call costs as much as its arithmetic.
 [[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
                                                             const engine::Quaternion& r) {
   engine::Quaternion out;
+#if defined(__SSE2__)
+  // The four components side by side, in the lanes (w, x, y, z). Each lane runs the very operations
+  // of its line above, with the same operands in the same places (the q factor first, the running
+  // sum first), and a packed IEEE operation rounds each lane exactly as the scalar one does. Only
+  // the w lane subtracts in the first two sums: both the sum and the difference are formed and the
+  // lane is taken from the difference.
+  static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
+  float rv[4];
+  std::memcpy(rv, &r, sizeof(rv));
+  const __m128 R = _mm_loadu_ps(rv);  // (r.x, r.y, r.z, r.w)
+  const __m128 Q = _mm_set_ps(q.w, q.z, q.y, q.x);
+  const __m128 p0 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(2, 1, 0, 3)));  // q.w * (r.w, r.x, r.y, r.z)
+  const __m128 p1 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(2, 1, 0, 0)),   // (q.x, q.x, q.y, q.z)
+                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(3, 3, 3, 0)));  // (r.x, r.w, r.w, r.w)
+  const __m128 p2 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(0, 2, 1, 1)),   // (q.y, q.y, q.z, q.x)
+                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(1, 0, 2, 1)));  // (r.y, r.z, r.x, r.y)
+  const __m128 p3 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(1, 0, 2, 2)),   // (q.z, q.z, q.x, q.y)
+                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(0, 2, 1, 2)));  // (r.z, r.y, r.z, r.x)
+  const __m128 t1 = _mm_move_ss(_mm_add_ps(p0, p1), _mm_sub_ps(p0, p1));
+  const __m128 t2 = _mm_move_ss(_mm_add_ps(t1, p2), _mm_sub_ps(t1, p2));
+  const __m128 wxyz = _mm_sub_ps(t2, p3);
+  float ov[4];
+  _mm_storeu_ps(ov, _mm_shuffle_ps(wxyz, wxyz, _MM_SHUFFLE(0, 3, 2, 1)));
+  std::memcpy(&out, ov, sizeof(ov));
+#else
   out.x = ((q.w * r.x + q.x * r.w) + q.y * r.z) - q.z * r.y;
   out.y = ((q.w * r.y + q.y * r.w) + q.z * r.x) - q.x * r.z;
   out.z = ((q.w * r.z + q.z * r.w) + q.x * r.y) - q.y * r.x;
   out.w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z;
+#endif
   return out;
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "physics/math/float_math.h"
@@ -41,6 +43,67 @@ TEST(SinCosTest, SameBitsAsSinAndCos) {
     const bool same = std::bit_cast<std::uint32_t>(s) == std::bit_cast<std::uint32_t>(FloatMath::Sin(x)) &&
                       std::bit_cast<std::uint32_t>(c) == std::bit_cast<std::uint32_t>(FloatMath::Cos(x));
     if (!same && ++differing <= 5) ADD_FAILURE() << std::hexfloat << "SinCos differs at " << x;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The integration rule as stated, one rounded operation after the other, with the two-call sine
+// and cosine: the step of the body must equal it to the last bit.
+PhysicsBody::Transform StatedStep(float dt, const PhysicsBody::Transform& t,
+                                  const PhysicsBody::MotionParams& m) {
+  const Vector3& v = m.velocity;
+  const Vector3& o = m.angularVelocity;
+  const Vector3 w{o.x * dt, o.y * dt, o.z * dt};
+  const float theta = std::sqrt((w.y * w.y + w.x * w.x) + w.z * w.z);
+  Vector3 axis{};
+  if (theta > 1e-5f) axis = Vector3{w.x / theta, w.y / theta, w.z / theta};
+  const float half = theta * 0.5f;
+  const float s = FloatMath::Sin(half);
+  const Quaternion q{s * axis.x, s * axis.y, s * axis.z, FloatMath::Cos(half)};
+  const Quaternion& r = t.rotation;
+  PhysicsBody::Transform next;
+  next.position = Vector3{t.position.x + v.x * dt, t.position.y + v.y * dt, t.position.z + v.z * dt};
+  next.rotation.x = ((q.w * r.x + q.x * r.w) + q.y * r.z) - q.z * r.y;
+  next.rotation.y = ((q.w * r.y + q.y * r.w) + q.z * r.x) - q.x * r.z;
+  next.rotation.z = ((q.w * r.z + q.z * r.w) + q.x * r.y) - q.y * r.x;
+  next.rotation.w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z;
+  return next;
+}
+
+// Random placements and motions over many magnitudes, signed zeros, subnormals and infinities
+// among them; the NaNs that the infinities give must match to the bit as well.
+TEST(IntegrationRuleTest, StepEqualsTheStatedRule) {
+  std::mt19937 random(20261231u);
+  const float specials[] = {0.0f, -0.0f, 1e-40f, -1e-40f, 1e-5f,
+                            1.0f, -1.0f, 3e38f,  -3e38f,  std::numeric_limits<float>::infinity()};
+  const auto pick = [&]() {
+    const std::uint32_t kind = random() % 8u;
+    if (kind == 0) return specials[random() % std::size(specials)];
+    const float unit = std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+    return std::ldexp(unit, static_cast<int>(random() % 40u) - 20);
+  };
+  int differing = 0;
+  for (int i = 0; i < 200000; ++i) {
+    PhysicsBody::Transform t;
+    t.position = Vector3{pick(), pick(), pick()};
+    t.rotation = Quaternion{pick(), pick(), pick(), pick()};
+    PhysicsBody::MotionParams m;
+    m.velocity = Vector3{pick(), pick(), pick()};
+    m.angularVelocity = Vector3{pick(), pick(), pick()};
+    const float dt = (i % 3 == 0) ? pick() : 1.0f / 120.0f;
+    if (dt == 0.0f) continue;
+    PhysicsBody body;
+    const PhysicsBody::Transform got = body.PhysicsBody::TransformAfterDelta(dt, t, m);
+    const PhysicsBody::Transform want = StatedStep(dt, t, m);
+    const float g[7] = {got.position.x, got.position.y, got.position.z, got.rotation.x,
+                        got.rotation.y, got.rotation.z, got.rotation.w};
+    const float e[7] = {want.position.x, want.position.y, want.position.z, want.rotation.x,
+                        want.rotation.y, want.rotation.z, want.rotation.w};
+    for (int k = 0; k < 7; ++k) {
+      const bool same = std::bit_cast<std::uint32_t>(g[k]) == std::bit_cast<std::uint32_t>(e[k]);
+      if (!same && ++differing <= 5)
+        ADD_FAILURE() << std::hexfloat << "component " << k << ": " << g[k] << " vs " << e[k];
+    }
   }
   EXPECT_EQ(differing, 0);
 }
