@@ -27,42 +27,50 @@ bool IsAllZero(const PreciseMotionParams& m) {
 //   z = ((q.w * r.z + q.z * r.w) + q.x * r.y) - q.y * r.x
 //   w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z
 // Always inlined: it runs in every integration step, and a call costs as much as its arithmetic.
-[[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
-                                                            const engine::Quaternion& r) {
-  engine::Quaternion out;
 #if defined(__SSE2__)
-  // The four components side by side, in the lanes (w, x, y, z). Each lane runs the very operations
-  // of its line above, with the same operands in the same places (the q factor first, the running
-  // sum first), and a packed IEEE operation rounds each lane exactly as the scalar one does. Only
-  // the w lane subtracts in the first two sums: both the sum and the difference are formed and the
-  // lane is taken from the difference.
+// The four components side by side, in the lanes (w, x, y, z), with q given in that lane order.
+// Each lane runs the very operations of its line above, with the same operands in the same places
+// (the q factor first, the running sum first), and a packed IEEE operation rounds each lane exactly
+// as the scalar one does. Only the w lane subtracts in the first two sums: both the sum and the
+// difference are formed and the lane is taken from the difference.
+[[gnu::always_inline]] inline engine::Quaternion RotateStep(__m128 Q, const engine::Quaternion& r) {
   static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
   float rv[4];
   std::memcpy(rv, &r, sizeof(rv));
-  const __m128 R = _mm_loadu_ps(rv);  // (r.x, r.y, r.z, r.w)
-  const __m128 Q = _mm_set_ps(q.w, q.z, q.y, q.x);
-  const __m128 p0 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(3, 3, 3, 3)),
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(2, 1, 0, 3)));  // q.w * (r.w, r.x, r.y, r.z)
-  const __m128 p1 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(2, 1, 0, 0)),   // (q.x, q.x, q.y, q.z)
+  const __m128 R = _mm_loadu_ps(rv);                                            // (r.x, r.y, r.z, r.w)
+  const __m128 p0 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(0, 0, 0, 0)),   // q.w
+                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(2, 1, 0, 3)));  // (r.w, r.x, r.y, r.z)
+  const __m128 p1 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(3, 2, 1, 1)),   // (q.x, q.x, q.y, q.z)
                                _mm_shuffle_ps(R, R, _MM_SHUFFLE(3, 3, 3, 0)));  // (r.x, r.w, r.w, r.w)
-  const __m128 p2 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(0, 2, 1, 1)),   // (q.y, q.y, q.z, q.x)
+  const __m128 p2 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(1, 3, 2, 2)),   // (q.y, q.y, q.z, q.x)
                                _mm_shuffle_ps(R, R, _MM_SHUFFLE(1, 0, 2, 1)));  // (r.y, r.z, r.x, r.y)
-  const __m128 p3 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(1, 0, 2, 2)),   // (q.z, q.z, q.x, q.y)
+  const __m128 p3 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(2, 1, 3, 3)),   // (q.z, q.z, q.x, q.y)
                                _mm_shuffle_ps(R, R, _MM_SHUFFLE(0, 2, 1, 2)));  // (r.z, r.y, r.z, r.x)
   const __m128 t1 = _mm_move_ss(_mm_add_ps(p0, p1), _mm_sub_ps(p0, p1));
   const __m128 t2 = _mm_move_ss(_mm_add_ps(t1, p2), _mm_sub_ps(t1, p2));
   const __m128 wxyz = _mm_sub_ps(t2, p3);
   float ov[4];
   _mm_storeu_ps(ov, _mm_shuffle_ps(wxyz, wxyz, _MM_SHUFFLE(0, 3, 2, 1)));
+  engine::Quaternion out;
   std::memcpy(&out, ov, sizeof(ov));
+  return out;
+}
+
+[[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
+                                                            const engine::Quaternion& r) {
+  return RotateStep(_mm_set_ps(q.z, q.y, q.x, q.w), r);
+}
 #else
+[[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
+                                                            const engine::Quaternion& r) {
+  engine::Quaternion out;
   out.x = ((q.w * r.x + q.x * r.w) + q.y * r.z) - q.z * r.y;
   out.y = ((q.w * r.y + q.y * r.w) + q.z * r.x) - q.x * r.z;
   out.z = ((q.w * r.z + q.z * r.w) + q.x * r.y) - q.y * r.x;
   out.w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z;
-#endif
   return out;
 }
+#endif
 
 }  // namespace
 
@@ -86,6 +94,18 @@ namespace {
   // The rotation of one step is the angle |omega| * dt about omega's direction.
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
   float theta = std::sqrt((w.y * w.y + w.x * w.x) + w.z * w.z);
+#if defined(__SSE2__)
+  // The axis and q in the lanes (w, x, y, z) that RotateStep takes: w.x / theta and s * axis.x are
+  // lane-wise divisions and products of the same operands; lane w holds 0 until c goes there.
+  __m128 axis = _mm_setzero_ps();
+  if (theta > 1e-5f) axis = _mm_div_ps(_mm_set_ps(w.z, w.y, w.x, 0.0f), _mm_set1_ps(theta));
+  float half = theta * 0.5f;
+  float s;
+  float c;
+  FloatMath::SinCos(half, s, c);
+  const __m128 q = _mm_move_ss(_mm_mul_ps(_mm_set1_ps(s), axis), _mm_set_ss(c));
+  next.rotation = RotateStep(q, from.rotation);
+#else
   engine::Vector3 axis{};
   if (theta > 1e-5f) axis = engine::Vector3{w.x / theta, w.y / theta, w.z / theta};
   float half = theta * 0.5f;
@@ -94,6 +114,7 @@ namespace {
   FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
   next.rotation = RotateStep(q, from.rotation);
+#endif
 }
 
 }  // namespace
