@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <typeinfo>
 
@@ -47,6 +48,13 @@ bool XAfter(float a, float b) {
   return collider.bounds();
 }
 
+// Position of a node in the list, counted from 0 (for the text of an error).
+std::int32_t IndexOf(const VQLinkedList<SweepAxisItem>& list, const VQLinkedListNode<SweepAxisItem>* node) {
+  std::int32_t index = 0;
+  for (auto* n = list.First(); n != node; n = n->Next) ++index;
+  return index;
+}
+
 [[noreturn]] void RefuseBodyWithoutShape(const PhysicsBody* body, std::int32_t index) {
   throw InvalidPhysicsBodyError("SweepBroadPhase: body " + std::to_string(index) +
                                 (body == nullptr ? " is null" : " has no shape") +
@@ -70,10 +78,10 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
 
   // Refuse a body without a shape before anything changes: its box and its sweep test need one.
   if (reuse) {
-    std::int32_t index = 0;
-    for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next, ++index) {
+    for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next) {
       const PhysicsBody* body = node->Value.body.body;
-      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, index);
+      if (body == nullptr || body->shape == nullptr)
+        RefuseBodyWithoutShape(body, IndexOf(axisSortedList, node));
     }
   } else {
     for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
@@ -86,16 +94,20 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   if (reuse) {
     // Whether the kept order still holds for the new boxes is seen while they are written: the
     // insertion sort exchanges nothing in a list whose every neighbouring pair is in order, so
-    // such a list is left as it is and only the sort's counter is set. NaN is the least key, so
-    // no first key is after it.
+    // such a list is left as it is and only the sort's counter is set. The test here is the plain
+    // "previous <= key" of numbers; a NaN key fails it and leaves the ordering to the sort, which
+    // is right for any list.
     bool ordered = true;
-    float previousKey = std::numeric_limits<float>::quiet_NaN();
+    float previousKey = -std::numeric_limits<float>::infinity();
     for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next) {
       AxisItem& item = node->Value;
-      item.body.nextTransform = item.body.body->PredictTransform(deltaTime, integrationTime, constants);
+      // Made in place: the returned transform initialises the slot itself instead of a temporary
+      // that is then copied (a transform is trivially destructible, so its slot can be reused).
+      ::new (static_cast<void*>(&item.body.nextTransform))
+          Transform(item.body.body->PredictTransform(deltaTime, integrationTime, constants));
       item.bounds = SweptBox(item.body);
       const float key = item.bounds.bottomLeftBound.x;
-      if (XAfter(previousKey, key)) ordered = false;
+      ordered &= previousKey <= key;
       previousKey = key;
     }
     if (ordered) {
