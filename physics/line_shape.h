@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "physics/shape.h"
 
@@ -24,9 +25,10 @@ class LineShape : public Shape {
   // What GetBounds gives, for a caller that knows the shape is exactly a segment: the kept box is
   // looked up inline and only a changed placement or point is boxed in a call.
   AABBBounds Bounds(const Transform& currentTransform) const {
-    if (lastBoundsValid_ && SameBits(currentTransform, lastBoundsInputs_.placement) &&
-        SameBits(point1, lastBoundsInputs_.point1) && SameBits(point2, lastBoundsInputs_.point2))
-      return lastBounds_;
+    const std::uint64_t differ = DifferingBits(currentTransform, lastBoundsInputs_.placement) |
+                                 DifferingBits(point1, lastBoundsInputs_.point1) |
+                                 DifferingBits(point2, lastBoundsInputs_.point2);
+    if (lastBoundsValid_ && differ == 0) return lastBounds_;
     return BoundsOfChangedInputs(currentTransform);
   }
   std::string StatsToString() const override;
@@ -46,30 +48,28 @@ class LineShape : public Shape {
 
   AABBBounds BoundsOfChangedInputs(const Transform& currentTransform) const;
 
-  // Equal bit for bit (so a NaN matches the same NaN and -0 does not match 0), compared a 64-bit
-  // word at a time; the records are packed floats without padding.
+  // Zero when the two records are equal bit for bit (so a NaN matches the same NaN and -0 does not
+  // match 0), compared a 64-bit word at a time; the records are packed floats without padding.
   template <typename Record>
-  static bool SameBits(const Record& a, const Record& b) {
+  static std::uint64_t DifferingBits(const Record& a, const Record& b) {
     static_assert(sizeof(Record) % sizeof(std::uint32_t) == 0, "a record of whole floats");
+    constexpr std::size_t kWords = sizeof(Record) / sizeof(std::uint64_t);
     const auto* pa = reinterpret_cast<const unsigned char*>(&a);
     const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    std::uint64_t differ = 0;
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= sizeof(Record); i += sizeof(std::uint64_t)) {
-      std::uint64_t wa;
-      std::uint64_t wb;
-      std::memcpy(&wa, pa + i, sizeof wa);
-      std::memcpy(&wb, pb + i, sizeof wb);
-      differ |= wa ^ wb;
+    auto word = [pa, pb](std::size_t offset, auto type) {
+      decltype(type) wa;
+      decltype(type) wb;
+      std::memcpy(&wa, pa + offset, sizeof wa);
+      std::memcpy(&wb, pb + offset, sizeof wb);
+      return static_cast<std::uint64_t>(wa ^ wb);
+    };
+    std::uint64_t differ = [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return (std::uint64_t{0} | ... | word(I * sizeof(std::uint64_t), std::uint64_t{}));
     }
-    if (i < sizeof(Record)) {
-      std::uint32_t wa;
-      std::uint32_t wb;
-      std::memcpy(&wa, pa + i, sizeof wa);
-      std::memcpy(&wb, pb + i, sizeof wb);
-      differ |= wa ^ wb;
-    }
-    return differ == 0;
+    (std::make_index_sequence<kWords>{});
+    if constexpr (sizeof(Record) % sizeof(std::uint64_t) != 0)
+      differ |= word(kWords * sizeof(std::uint64_t), std::uint32_t{});
+    return differ;
   }
 };
 
