@@ -104,22 +104,7 @@ struct AABBBounds {
   // the two overlap tests: the broad phase runs them for every body and pair of every pass.
   AABBBounds(engine::Vector3 sphereStart, engine::Vector3 sphereEnd, float radius) {
 #if defined(__SSE2__)
-    // The eight sums and twelve comparisons of the scalar form below, four lanes at a time as
-    // (start x, start z, end x, end z). Lane by lane each is the same single operation: addps and
-    // subps round like addss and subss, and minps / maxps give a < b ? a : b / a > b ? a : b with
-    // a and b in the places MathEx::Min / Max have them, so NaN and -0 come out the same too.
-    const __m128 centres = _mm_setr_ps(sphereStart.x, sphereStart.z, sphereEnd.x, sphereEnd.z);
-    const __m128 r = _mm_set1_ps(radius);
-    const __m128 plus = _mm_add_ps(centres, r);
-    const __m128 minus = _mm_sub_ps(centres, r);
-    const __m128 least = _mm_min_ps(plus, minus);
-    const __m128 greatest = _mm_max_ps(plus, minus);
-    // Start lanes against end lanes: Min(start, end) and Max(start, end) for x and z.
-    const __m128 leastXZ = _mm_min_ps(least, _mm_movehl_ps(least, least));
-    const __m128 greatestXZ = _mm_max_ps(greatest, _mm_movehl_ps(greatest, greatest));
-    static_assert(sizeof(engine::Vector2) == 2 * sizeof(float), "a corner is two packed floats");
-    _mm_storel_pi(reinterpret_cast<__m64*>(&bottomLeftBound), leastXZ);
-    _mm_storel_pi(reinterpret_cast<__m64*>(&topRightBound), greatestXZ);
+    SetSweptSphere(_mm_setr_ps(sphereStart.x, sphereStart.z, sphereEnd.x, sphereEnd.z), radius);
 #else
     float startXPlus = sphereStart.x + radius;
     float startXMinus = sphereStart.x - radius;
@@ -133,6 +118,22 @@ struct AABBBounds {
     topRightBound.x = MathEx::Max(MathEx::Max(startXPlus, startXMinus), MathEx::Max(endXPlus, endXMinus));
     bottomLeftBound.y = MathEx::Min(MathEx::Min(startZPlus, startZMinus), MathEx::Min(endZPlus, endZMinus));
     topRightBound.y = MathEx::Max(MathEx::Max(startZPlus, startZMinus), MathEx::Max(endZPlus, endZMinus));
+#endif
+  }
+  // The same box for a ball moving from one placement's position to another's, read straight from
+  // the placements.
+  static AABBBounds OfSweptSphere(const Transform& from, const Transform& to, float radius) {
+#if defined(__SSE2__)
+    // Each load takes x, y, z of the position and the rotation's first component that follows it
+    // inside the placement; (x, z) of both are then picked out in one shuffle.
+    static_assert(sizeof(Transform) == 7 * sizeof(float), "a position of three floats, then the rotation");
+    const __m128 start = _mm_loadu_ps(&from.position.x);
+    const __m128 end = _mm_loadu_ps(&to.position.x);
+    AABBBounds box;
+    box.SetSweptSphere(_mm_shuffle_ps(start, end, _MM_SHUFFLE(2, 0, 2, 0)), radius);
+    return box;
+#else
+    return AABBBounds(from.position, to.position, radius);
 #endif
   }
 
@@ -152,6 +153,28 @@ struct AABBBounds {
     if (!(bounds1.bottomLeftBound.y <= bounds2.topRightBound.y)) return false;
     return bounds2.bottomLeftBound.y <= bounds1.topRightBound.y;
   }
+
+#if defined(__SSE2__)
+ private:
+  // The eight sums and twelve comparisons of the scalar form of the swept ball's box, four lanes at
+  // a time on centres = (start x, start z, end x, end z). Lane by lane each is the same single
+  // operation: addps and subps round like addss and subss, and minps / maxps give a < b ? a : b /
+  // a > b ? a : b with a and b in the places MathEx::Min / Max have them, so NaN and -0 come out
+  // the same too.
+  void SetSweptSphere(__m128 centres, float radius) {
+    const __m128 r = _mm_set1_ps(radius);
+    const __m128 plus = _mm_add_ps(centres, r);
+    const __m128 minus = _mm_sub_ps(centres, r);
+    const __m128 least = _mm_min_ps(plus, minus);
+    const __m128 greatest = _mm_max_ps(plus, minus);
+    // Start lanes against end lanes: Min(start, end) and Max(start, end) for x and z.
+    const __m128 leastXZ = _mm_min_ps(least, _mm_movehl_ps(least, least));
+    const __m128 greatestXZ = _mm_max_ps(greatest, _mm_movehl_ps(greatest, greatest));
+    static_assert(sizeof(engine::Vector2) == 2 * sizeof(float), "a corner is two packed floats");
+    _mm_storel_pi(reinterpret_cast<__m64*>(&bottomLeftBound), leastXZ);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&topRightBound), greatestXZ);
+  }
+#endif
 };
 
 }  // namespace VQPhysics

@@ -31,7 +31,7 @@ class SphereShape : public Shape {
   float GetDistanceToSurface(engine::Vector3 /*hitPoint*/) const override { return radius; }
   // Inline, so that a caller that knows the shape is exactly a sphere boxes it without a call.
   AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
-    return AABBBounds(currentTransform.position, nextTransform.position, radius);
+    return AABBBounds::OfSweptSphere(currentTransform, nextTransform, radius);
   }
   std::string StatsToString() const override;
 };

@@ -39,8 +39,8 @@ bool XAfter(float a, float b) {
   if (shape != nullptr) {
     const std::type_info* type = &typeid(*shape);
     if (type == &typeid(SphereShape)) {
-      return AABBBounds(body->currentTransform.position, collider.nextTransform.position,
-                        static_cast<const SphereShape*>(shape)->radius);
+      return AABBBounds::OfSweptSphere(body->currentTransform, collider.nextTransform,
+                                       static_cast<const SphereShape*>(shape)->radius);
     }
     if (type == &typeid(LineShape))
       return static_cast<const LineShape*>(shape)->Bounds(body->currentTransform);
@@ -157,16 +157,20 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
       }
     };
     // Up to the first active that leaves, nothing moves.
-    std::size_t a = 0;
-    while (a < activeCount && !(actives[a].rightX < left)) pairWith(actives[a++]);
-    if (a < activeCount) {
-      std::size_t kept = a;
-      for (++a; a < activeCount; ++a) {
-        if (actives[a].rightX < left) continue;
-        actives[kept] = actives[a];
-        pairWith(actives[kept++]);
+    const ActiveBox* const end = actives + activeCount;
+    const ActiveBox* active = actives;
+    for (; active != end; ++active) {
+      if (active->rightX < left) break;
+      pairWith(*active);
+    }
+    if (active != end) {
+      ActiveBox* kept = actives + (active - actives);
+      for (++active; active != end; ++active) {
+        if (active->rightX < left) continue;
+        *kept = *active;
+        pairWith(*kept++);
       }
-      activeCount = kept;
+      activeCount = static_cast<std::size_t>(kept - actives);
     }
     actives[activeCount++] = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
   }

@@ -1,8 +1,10 @@
-// The box of a swept ball, made four lanes at a time, against the scalar formula it stands for.
+// The box of a swept ball, made four lanes at a time from two centres or from two placements,
+// against the scalar formula it stands for.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 #include "physics/body_records.h"
@@ -38,16 +40,21 @@ TEST(SweptBallBoxTest, EveryCornerHasTheBitsOfTheScalarFormula) {
         const Vector3 start{values[i], 7.0f, values[(j + 3) % n]};
         const Vector3 end{values[j], -7.0f, values[(i + k + 5) % n]};
         const float radius = values[k];
-        const AABBBounds got(start, end, radius);
         const AABBBounds want = ScalarSweptBox(start, end, radius);
-        const std::uint32_t gotBits[] = {Bits(got.bottomLeftBound.x), Bits(got.bottomLeftBound.y),
-                                         Bits(got.topRightBound.x), Bits(got.topRightBound.y)};
-        const std::uint32_t wantBits[] = {Bits(want.bottomLeftBound.x), Bits(want.bottomLeftBound.y),
-                                          Bits(want.topRightBound.x), Bits(want.topRightBound.y)};
-        for (int c = 0; c < 4; ++c) {
-          ASSERT_EQ(gotBits[c], wantBits[c])
-              << "corner value " << c << " of start (" << start.x << ", " << start.z << "), end (" << end.x
-              << ", " << end.z << "), radius " << radius;
+        // The rotations that follow the positions inside the placements must not leak in.
+        const AABBBounds fromPlacements =
+            AABBBounds::OfSweptSphere(At(start, {values[k], 1.0f, 2.0f, 3.0f}),
+                                      At(end, {values[(k + 1) % n], 1.0f, 2.0f, 3.0f}), radius);
+        for (const AABBBounds& got : {AABBBounds(start, end, radius), fromPlacements}) {
+          const std::uint32_t gotBits[] = {Bits(got.bottomLeftBound.x), Bits(got.bottomLeftBound.y),
+                                           Bits(got.topRightBound.x), Bits(got.topRightBound.y)};
+          const std::uint32_t wantBits[] = {Bits(want.bottomLeftBound.x), Bits(want.bottomLeftBound.y),
+                                            Bits(want.topRightBound.x), Bits(want.topRightBound.y)};
+          for (int c = 0; c < 4; ++c) {
+            ASSERT_EQ(gotBits[c], wantBits[c])
+                << "corner value " << c << " of start (" << start.x << ", " << start.z << "), end (" << end.x
+                << ", " << end.z << "), radius " << radius;
+          }
         }
       }
     }
