@@ -24,10 +24,14 @@ done
 
 "$content_server" serve --root "$work/root" --port 0 > "$work/serve.log" 2>&1 &
 server_pid=$!
+# The server prints its address once it listens. On a loaded machine its start alone can take
+# seconds, so the wait is bounded by the clock (well inside the test's own limit), not by a count of
+# short sleeps; a server that has exited is not waited for.
 url=""
-for _ in $(seq 1 100); do
+for ((deadline = SECONDS + 30; SECONDS < deadline; )); do
   url=$(sed -n 's/^serving .* on \(http:\/\/[^ ]*\)\/$/\1/p' "$work/serve.log")
   [[ -n "$url" ]] && break
+  kill -0 "$server_pid" 2>/dev/null || break
   sleep 0.05
 done
 [[ -n "$url" ]] || { echo "content server did not start"; cat "$work/serve.log"; exit 1; }
