@@ -22,6 +22,10 @@ for package in HotResources AllPackage; do
   "$content_server" build --source "$work/source" --root "$work/root" --package "$package" --version 1.0.3 >/dev/null
 done
 
+# The log exists before the server starts: the background job opens its own redirection only once
+# it runs, which on a loaded machine can be after the first look at the log below (sed would then
+# fail on a missing file and end the script).
+: > "$work/serve.log"
 "$content_server" serve --root "$work/root" --port 0 > "$work/serve.log" 2>&1 &
 server_pid=$!
 # The server prints its address once it listens. On a loaded machine its start alone can take
