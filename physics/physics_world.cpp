@@ -1,7 +1,6 @@
 #include "physics/physics_world.h"
 
 #include <cmath>
-#include <cstddef>
 #include <string>
 
 #include "engine/base/debug.h"
@@ -308,39 +307,6 @@ void PhysicsWorld::StepInternal(float deltaTime, float currentTime) {
   StepInternalUnguarded(deltaTime, currentTime);
 }
 
-void PhysicsWorld::MapPredictionNodes() {
-  predictionMapBuild_ = broadPhase.builds();
-  predictionMapTaken_ = true;
-  predictionsApplicable_ = false;
-  predictionNodes_.clear();
-  for (const auto* node = broadPhase.sortedItems().First(); node != nullptr; node = node->Next) {
-    const PhysicsBody* body = node->Value.body.body;
-    // A derived body may predict or step otherwise, or change other bodies while it predicts.
-    if (&typeid(*body) != &typeid(PhysicsBody)) return;
-    // A body in the list twice has two predictions, of which only one is its next step.
-    for (const auto* earlier : predictionNodes_) {
-      if (earlier->Value.body.body == body) return;
-    }
-    predictionNodes_.push_back(node);
-  }
-  const std::size_t nodeCount = predictionNodes_.size();
-  if (predictionNodeStamps_.size() < nodeCount + 1) predictionNodeStamps_.resize(nodeCount + 1);
-  if (predictionPositions_.size() < nodeCount) predictionPositions_.resize(nodeCount);
-  for (std::size_t i = 0; i < nodeCount; ++i) {
-    predictionNodeStamps_[i] = predictionStamp_;
-    predictionPositions_[i] = 0;
-  }
-  predictionsApplicable_ = true;
-}
-
-std::uint32_t PhysicsWorld::FindPredictionNode(std::int32_t index, const PhysicsBody* body) {
-  const auto nodeCount = static_cast<std::uint32_t>(predictionNodes_.size());
-  std::uint32_t position = 0;
-  while (position < nodeCount && predictionNodes_[position]->Value.body.body != body) ++position;
-  if (position < nodeCount) predictionPositions_[static_cast<std::size_t>(index)] = position;
-  return position;
-}
-
 void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
   // NaN, infinities and negative times would move bodies backwards or poison every position;
   // zero has nothing to simulate.
@@ -382,47 +348,11 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
 
     const std::int32_t bodyCount = physicsBodies.size;
     PhysicsBody* const* bodies = physicsBodies.buffer.data();
-    // The final iteration steps every body over the very interval the pass above predicted it
-    // for (dt is `remaining`, the prediction's integration time 0), and nothing has run since
-    // that could change a body: detection only reads them, no callback is raised before this
-    // loop, and every body of the pass was of exactly PhysicsBody, whose prediction changes no
-    // other body. Such a body steps as it predicts: StepTransform(dt) applies the step that
-    // PredictTransform(dt, 0, ...) returned, read back from the body's last-step record, or
-    // leaves a resting body as it is, which its prediction copied. So the prediction is its new
-    // transform, and its record is left as the step would leave it. The bodies still step in
-    // registration order, each one's friction step after its own placement.
-    bool usePredictions = false;
-    if (final) {
-      if (!predictionMapTaken_ || predictionMapBuild_ != broadPhase.builds()) MapPredictionNodes();
-      // The list holds one node per registered body after every fill, unless a body is in it twice.
-      usePredictions =
-          predictionsApplicable_ && predictionNodes_.size() == static_cast<std::size_t>(bodyCount);
-      ++predictionStamp_;
-    }
-    const VQLinkedListNode<SweepAxisItem>* const* nodes = predictionNodes_.data();
-    std::uint32_t* const stamps = predictionNodeStamps_.data();
-    const std::uint32_t* const positions = predictionPositions_.data();
-    const std::uint32_t stamp = predictionStamp_;
-    if (usePredictions) stamps[bodyCount] = stamp;
     for (std::int32_t i = 0; i < bodyCount; ++i) {
       PhysicsBody* body = bodies[i];
       if (!IsSteppable(body)) continue;
       // A body is never null, so it matches no side of an empty group.
       if (firstColliding && (body == groupBody1 || body == groupBody2)) continue;
-      if (usePredictions) {
-        // The exchanges of the sort move a body to another node when the order changes; its
-        // node is then looked up again, and a body without one gets the position past the last
-        // node, whose stamp is always this step's. A body registered twice steps twice, its
-        // second step from its first one's result: a node's prediction is applied once a step.
-        std::uint32_t position = positions[i];
-        if (nodes[position]->Value.body.body != body) position = FindPredictionNode(i, body);
-        if (stamps[position] != stamp) {
-          stamps[position] = stamp;
-          body->currentTransform = nodes[position]->Value.body.nextTransform;
-          body->AdvanceMotion(dt, worldConstants);
-          continue;
-        }
-      }
       body->StepTransform(dt);
       body->AdvanceMotion(dt, worldConstants);
     }

@@ -54,33 +54,6 @@ struct Ray {
 
 class PhysicsWorld;
 
-// The broad phase of the world's stepping: a SweepBroadPhase whose sorted items the world reads
-// after a fill (they hold every body's predicted transform for the filled interval) and which
-// counts the times its sorted list is built anew. Between two such builds the list keeps its
-// nodes and the set of bodies in them; a fill only rewrites the items and sorts by exchanging
-// them between the nodes. Clear and FillPotentialCollisions stand in for the base class's, so
-// they count only when called through this class (as the world does).
-class StepSweepBroadPhase : public SweepBroadPhase {
- public:
-  void Clear() {
-    ++builds_;
-    SweepBroadPhase::Clear();
-  }
-  void FillPotentialCollisions(const VQBetterList<PhysicsBody*>& physicsBodies, float deltaTime,
-                               float integrationTime, const PhysicsConstants& constants) {
-    // The fill builds the list anew exactly when its count is not the bodies' count.
-    if (axisSortedList.Count() != physicsBodies.size) ++builds_;
-    SweepBroadPhase::FillPotentialCollisions(physicsBodies, deltaTime, integrationTime, constants);
-  }
-  // One item per body of the last fill, in ascending order of the least x of the swept box.
-  const VQLinkedList<AxisItem>& sortedItems() const { return axisSortedList; }
-  // Changes whenever the sorted list may have been built anew.
-  std::uint64_t builds() const { return builds_; }
-
- private:
-  std::uint64_t builds_ = 0;
-};
-
 // The settings of one detection pass: the tested interval (s), the gap added to the radii in the
 // contact test (m) and the sub-step of the bodies' motion prediction (s; 0 predicts in one stretch).
 struct CollisionsAndContactsSettings {
@@ -236,7 +209,7 @@ class PhysicsWorld {
   // One explicit step of one body, motion first; nothing in the engine calls it.
   void Integrate(PhysicsBody& body, float deltaTime);
 
-  StepSweepBroadPhase broadPhase;
+  SweepBroadPhase broadPhase;
 
  private:
   friend class EnumStepSequence;
@@ -266,11 +239,6 @@ class PhysicsWorld {
   void ApplyPendingRegistryChanges();
 
   void StepInternalUnguarded(float deltaTime, float currentTime);
-  // Position in predictionNodes_ of the node holding `body`'s item, remembered for the body's
-  // registration index; the node count when there is none.
-  std::uint32_t FindPredictionNode(std::int32_t index, const PhysicsBody* body);
-  // Takes stock of broadPhase's sorted list after it was built anew.
-  void MapPredictionNodes();
   void WindowStep(float timeToSym, float step, float currentTime);
   // False (after one engine warning naming `operation`) for a window the stepping refuses.
   static bool WindowAccepted(float timeToSym, float step, const char* operation);
@@ -317,20 +285,6 @@ class PhysicsWorld {
   VQBetterList<Collision> internalCollisions;
   // The record the detection passes test each pair into; read only after a hit.
   Collision detectionRecord_{};
-
-  // What the final iteration of a step knows of broadPhase's sorted list (MapPredictionNodes):
-  // the build it was taken from, whether its predictions may be applied at all (every body of
-  // exactly PhysicsBody, none twice), its nodes in list order, per node the step that last
-  // applied its prediction (one entry more, past the last node, always holding the running
-  // step's stamp; a stamp that wrapped round only sends a body down the general path), and per
-  // registration index the guessed position of the body's node.
-  std::uint64_t predictionMapBuild_ = 0;
-  bool predictionMapTaken_ = false;
-  bool predictionsApplicable_ = false;
-  std::uint32_t predictionStamp_ = 0;
-  std::vector<const VQLinkedListNode<SweepAxisItem>*> predictionNodes_;
-  std::vector<std::uint32_t> predictionNodeStamps_;
-  std::vector<std::uint32_t> predictionPositions_;
 
   std::shared_ptr<SphereShape> sphereCastShape_;
   std::unique_ptr<PhysicsBody> sphereCastBody_;
