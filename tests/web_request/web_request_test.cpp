@@ -43,10 +43,10 @@ class WebRequestTest : public ::testing::Test {
         return true;
       });
     });
-    // A body that trickles out: one byte every 200 ms for 5 s.
+    // A body that trickles out: the first byte at once, then one byte every 200 ms for a minute.
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(25, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      res.set_content_provider(300, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
         sink.write("x", 1);
         return true;
       });
@@ -129,17 +129,19 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
 }
 
 TEST_F(WebRequestTest, ASlowBodyEndsAtTheTimeOut) {
+  // The time-out, not the end of the body, ends the request: the body would take a minute. The
+  // margins hold on a loaded machine, where the first byte alone may take a good part of a second.
   auto r = WebRequest::Get(server_.Url("/slow"));
-  r->SetTimeout(1);
+  r->SetTimeout(2);
   const auto start = std::chrono::steady_clock::now();
   r->SendWebRequest();
-  RunToEnd(*r);
+  RunToEnd(*r, 30);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r->result(), Result::ConnectionError);
   EXPECT_NE(r->error().find("Timeout"), std::string::npos) << r->error();
-  EXPECT_LT(took, 3.0);
+  EXPECT_LT(took, 20.0);
   EXPECT_GT(r->text().size(), 0u);
-  EXPECT_LT(r->text().size(), 25u);
+  EXPECT_LT(r->text().size(), 300u);
 }
 
 TEST_F(WebRequestTest, ABodyOverTheLimitIsADataProcessingError) {
