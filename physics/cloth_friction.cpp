@@ -6,6 +6,10 @@
 #include <limits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "physics/physics_body.h"
 #include "physics/sphere_shape.h"
 
@@ -14,6 +18,20 @@ namespace VQPhysics {
 namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
+
+// The square root of a sum of squares, as std::sqrt takes it, without the C library call that
+// std::sqrt keeps for a negative argument to set errno. Both are the IEEE square root, correctly
+// rounded, which the SSE instruction computes for the inline std::sqrt too; they part only where
+// std::sqrt calls sqrtf for an argument below 0, and a sum of squares is >= +0, +inf or NaN (a NaN
+// comes back quieted with its payload from either). With no call left in it, the ball's step below
+// needs no stack frame.
+[[gnu::always_inline]] inline float RootOfSquares(float sumOfSquares) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(sumOfSquares)));
+#else
+  return std::sqrt(sumOfSquares);
+#endif
+}
 
 // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
@@ -53,7 +71,7 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float s
   // so the general step rolls; here ux or uz is then infinite or NaN (0 * inf is NaN), so uLen is
   // NaN, and this step rolls too (rolling does not read the contact velocity), or +inf, and then
   // uDir.x or uDir.z is NaN, which makes omega2.z or omega2.x NaN and d NaN: it rolls as well.
-  const float uLen = std::sqrt(ux * ux + uz * uz);
+  const float uLen = RootOfSquares(ux * ux + uz * uz);
   if (uLen > 0.001f) {
     // uDir.y = +0 / uLen = +0.
     const float uDirX = ux / uLen;
@@ -97,7 +115,7 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float s
     // Otherwise this step's friction would stop or reverse the contact point: roll instead.
   }
 
-  const float speed = std::sqrt(v.x * v.x + v.z * v.z);
+  const float speed = RootOfSquares(v.x * v.x + v.z * v.z);
   const float slowed = speed - (g * muRolling) * dt;
   const float speed2 = slowed > 0.0f ? slowed : 0.0f;
   // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0.

@@ -79,6 +79,20 @@ bool IsAllZero(const PreciseMotionParams& m) {
 
 namespace {
 
+// The square root of a sum of squares, as std::sqrt takes it, without the C library call that
+// std::sqrt keeps for a negative argument to set errno. Both are the IEEE square root, correctly
+// rounded, which the SSE instruction computes for the inline std::sqrt too; they part only where
+// std::sqrt calls sqrtf for an argument below 0, and a sum of squares is >= +0, +inf or NaN (a NaN
+// comes back quieted with its payload from either). So the value is the same to the bit, and the
+// step keeps no registers for a call.
+[[gnu::always_inline]] inline float RootOfSquares(float sumOfSquares) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(sumOfSquares)));
+#else
+  return std::sqrt(sumOfSquares);
+#endif
+}
+
 // One step of from by motion over deltaTime, written into next (which is neither of the two).
 // Always inlined: the repeated-step lookup computes straight into its stored result with it.
 [[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const Transform& from,
@@ -93,7 +107,7 @@ namespace {
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
-  float theta = std::sqrt((w.y * w.y + w.x * w.x) + w.z * w.z);
+  float theta = RootOfSquares((w.y * w.y + w.x * w.x) + w.z * w.z);
 #if defined(__SSE2__)
   // The axis and q in the lanes (w, x, y, z) that RotateStep takes: w.x / theta and s * axis.x are
   // lane-wise divisions and products of the same operands; lane w holds 0 until c goes there.
