@@ -181,9 +181,9 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime) {
 }
 
 void PhysicsBody::AdvanceTransform(float deltaTime) {
+  if (IsPlainBody()) return AdvancePlainBody(deltaTime);
   if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
-  if (!IsPlainBody()) return AdvanceByOwnRule(*this, deltaTime);
-  AdvanceMovingPlainBody(deltaTime);
+  AdvanceByOwnRule(*this, deltaTime);
 }
 
 void PhysicsBody::AdvanceTransformIgnoreRotation(float deltaTime) {

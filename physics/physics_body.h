@@ -189,23 +189,27 @@ class PhysicsBody {
            m.angularVelocity.x == 0.0f && m.angularVelocity.y == 0.0f && m.angularVelocity.z == 0.0f;
   }
   // TransformAfterDelta(deltaTime) and AdvanceTransform(deltaTime) of this class.
+  //
+  // The repeated step is looked for before the tests for no time and no motion: lastStep_ only
+  // ever holds a time != 0 and a motion that is not all zero (StoreStep runs past those tests
+  // only), so inputs with its very bits pass both tests, and a match returns what the step would
+  // have. Most steps the world applies are the ones the broad phase has just predicted, and they
+  // are answered without the two tests.
   Transform StepOfPlainBody(float deltaTime) {
-    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
     if (RepeatsLastStep(deltaTime)) return lastStepResult_;
+    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {
-    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
-    AdvanceMovingPlainBody(deltaTime);
-  }
-  void AdvanceMovingPlainBody(float deltaTime) {
     if (RepeatsLastStep(deltaTime)) {
       currentTransform = lastStepResult_;
       return;
     }
+    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
     AdvanceByNewStep(deltaTime);
   }
-  // The lookup and the store behind them, for a deltaTime != 0 and a motion that is not all zero.
+  // The lookup and the store behind them. A match means a deltaTime != 0 and a motion that is not
+  // all zero (see StepOfPlainBody); the store is reached only for those.
   //
   // lastStep_ holds exactly these inputs, so lastStepResult_ is their step. The step is a pure
   // function of (deltaTime, currentTransform, myMotion): the same bits in give the same bits out
