@@ -27,7 +27,11 @@ constexpr float kLargestFloat = std::numeric_limits<float>::max();
 // needs no stack frame.
 [[gnu::always_inline]] inline float RootOfSquares(float sumOfSquares) {
 #if defined(__SSE2__)
-  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(sumOfSquares)));
+  // The instruction itself: the intrinsic's vector would first be built with its upper lanes
+  // zeroed, through a general register.
+  float root;
+  __asm__("sqrtss %1, %0" : "=x"(root) : "x"(sumOfSquares));
+  return root;
 #else
   return std::sqrt(sumOfSquares);
 #endif
