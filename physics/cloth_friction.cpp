@@ -54,13 +54,14 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
 // left-out term is argued where it would stand. Where the general step gets a NaN from such a
 // term, it rolls, and so does this step (shown at uLen and at k). For a rolling speed that is not
 // finite this step returns false before it has changed anything, and the general step runs.
-bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float spinDrag,
-                       const SphereShape& ball, MotionParams& motion) {
+bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
+                       const PhysicsBodyDefinition& material, const SphereShape& ball, MotionParams& motion) {
   const float radius = ball.radius;
   if (!(radius > 0.0f)) return false;
+  // The material values are read where they are used (nothing is stored before the last read), so
+  // that they need no registers through the rest of the step.
+  const PhysicsBodyDefinition& floor = *worldConstants.floorPhysicsDefinitions;
   const float g = std::fabs(worldConstants.gravity.y);
-  const float mu = worldConstants.floorPhysicsDefinitions->dynamicFrictionCoefficient;
-  const float muRolling = worldConstants.floorPhysicsDefinitions->rollingFrictionCoefficient;
   const engine::Vector3 v = motion.velocity;
   const engine::Vector3 omega = motion.angularVelocity;
   const float ry = radius * -1.0f;
@@ -81,6 +82,7 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float s
     const float uDirX = ux / uLen;
     const float uDirZ = uz / uLen;
     const float cap = uLen / (g * dt);
+    const float mu = floor.dynamicFrictionCoefficient;
     const float muEff = cap < mu ? cap : mu;
     // A k that is infinite or NaN makes k * n.x and k * n.z, so omega2.x and omega2.z, infinite or
     // NaN: y2 and d are NaN and this step rolls, as does the general one, whose u2.y is NaN then.
@@ -111,16 +113,16 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float s
     const float d = (y2 + uDirX * u2x) + uDirZ * u2z;
     if (d > 0.0f) {
       // The contact velocity keeps its direction: the ball still slides after this step.
+      const float omega2y = VerticalSpinAfterStep(omega.y, material.rotationAroundYAxisDragDeceleration, dt);
       motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
-      motion.angularVelocity =
-          engine::Vector3{omega2x, VerticalSpinAfterStep(omega.y, spinDrag, dt), omega2z};
+      motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
       return true;
     }
     // Otherwise this step's friction would stop or reverse the contact point: roll instead.
   }
 
   const float speed = RootOfSquares(v.x * v.x + v.z * v.z);
-  const float slowed = speed - (g * muRolling) * dt;
+  const float slowed = speed - (g * floor.rollingFrictionCoefficient) * dt;
   const float speed2 = slowed > 0.0f ? slowed : 0.0f;
   // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0.
   if (!(speed2 <= kLargestFloat)) return false;
@@ -142,8 +144,9 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float s
     omega2x = 0.0f - az * -1.0f;
     omega2z = ax * -1.0f;
   }
+  const float omega2y = VerticalSpinAfterStep(omega.y, material.rotationAroundYAxisDragDeceleration, dt);
   motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
-  motion.angularVelocity = engine::Vector3{omega2x, VerticalSpinAfterStep(omega.y, spinDrag, dt), omega2z};
+  motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
   return true;
 }
 
@@ -228,6 +231,11 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants, float s
   omega.y = VerticalSpinAfterStep(omegaY0, spinDrag, dt);
 }
 
+// Out of line, so that building the exception costs the step no saved registers.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowInvalid(const char* what) {
+  throw InvalidPhysicsBodyError(what);
+}
+
 }  // namespace
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants,
@@ -245,19 +253,19 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
     return;
   }
   const Shape& body = *shape;
-  if (physicsDefinitions == nullptr)
-    throw InvalidPhysicsBodyError("AdvanceMotion: physics body has no material");
+  if (physicsDefinitions == nullptr) ThrowInvalid("AdvanceMotion: physics body has no material");
   if (worldConstants.floorPhysicsDefinitions == nullptr) {
-    throw InvalidPhysicsBodyError("AdvanceMotion: the world constants have no floor material");
+    ThrowInvalid("AdvanceMotion: the world constants have no floor material");
   }
-  const float spinDrag = physicsDefinitions->rotationAroundYAxisDragDeceleration;
   // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
   // class derived from SphereShape may answer the queries otherwise and takes the general step.
   if (&typeid(body) == &typeid(SphereShape) &&
-      AdvanceFiniteBall(deltaTime, worldConstants, spinDrag, static_cast<const SphereShape&>(body), motion)) {
+      AdvanceFiniteBall(deltaTime, worldConstants, *physicsDefinitions, static_cast<const SphereShape&>(body),
+                        motion)) {
     return;
   }
-  AdvanceOnAnyShape(body, deltaTime, worldConstants, spinDrag, motion);
+  AdvanceOnAnyShape(body, deltaTime, worldConstants, physicsDefinitions->rotationAroundYAxisDragDeceleration,
+                    motion);
 }
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants) {
