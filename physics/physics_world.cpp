@@ -203,7 +203,8 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
     const ColliderBody& c2 = entries[i].body2;
     PhysicsBody* body1 = c1.body;
     PhysicsBody* body2 = c2.body;
-    if (IsStatic(body1) && IsStatic(body2)) continue;
+    // No pair of two static bodies to skip: the sweep pairs only items of which one is a
+    // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
     if (CollisionDetection::TryGetCollisionIfAny(c1, c2, collision)) collisions.Add(collision);
     if (IsDynamic(body1) && IsDynamic(body2)) {
       float reach = RadiusSum(body1, body2) + s.distanceEpsilon;
@@ -236,7 +237,8 @@ VQBetterList<Collision>& PhysicsWorld::DetectCollisionsBroadPhase(float deltaTim
   // One record for every pair, as in DetectCollisionsAndContactsBroadPhase.
   Collision& collision = detectionRecord_;
   for (std::int32_t i = 0; i < pairs.size; ++i) {
-    if (IsStatic(entries[i].body1.body) && IsStatic(entries[i].body2.body)) continue;
+    // No pair of two static bodies to skip: the sweep pairs only items of which one is a
+    // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
     if (CollisionDetection::TryGetCollisionIfAny(entries[i].body1, entries[i].body2, collision))
       collisions.Add(collision);
   }
@@ -256,7 +258,8 @@ VQBetterList<Contact>& PhysicsWorld::DetectContactsBroadPhase(const VQBetterList
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     PhysicsBody* body1 = entries[i].body1.body;
     PhysicsBody* body2 = entries[i].body2.body;
-    if (IsStatic(body1) && IsStatic(body2)) continue;
+    // No pair of two static bodies to skip: the sweep pairs only items of which one is a
+    // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
     // No gap here: only balls that really touch push each other.
     float reach = RadiusSum(body1, body2);
     if (PlaneDistanceSquared(body1, body2) < reach * reach) {
