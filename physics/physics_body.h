@@ -190,14 +190,15 @@ class PhysicsBody {
   }
   // TransformAfterDelta(deltaTime) and AdvanceTransform(deltaTime) of this class.
   //
-  // The repeated step is looked for before the tests for no time and no motion: lastStep_ only
-  // ever holds a time != 0 and a motion that is not all zero (StoreStep runs past those tests
-  // only), so inputs with its very bits pass both tests, and a match returns what the step would
+  // The advance looks for the repeated step before the tests for no time and no motion: lastStep_
+  // only ever holds a time != 0 and a motion that is not all zero (StoreStep runs past those tests
+  // only), so inputs with its very bits pass both tests, and a match applies what the step would
   // have. Most steps the world applies are the ones the broad phase has just predicted, and they
-  // are answered without the two tests.
+  // are answered without the two tests. A prediction is mostly a new step (the body has moved
+  // since the last one), so it keeps the cheap tests first.
   Transform StepOfPlainBody(float deltaTime) {
-    if (RepeatsLastStep(deltaTime)) return lastStepResult_;
     if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
+    if (RepeatsLastStep(deltaTime)) return lastStepResult_;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {
@@ -209,7 +210,7 @@ class PhysicsBody {
     AdvanceByNewStep(deltaTime);
   }
   // The lookup and the store behind them. A match means a deltaTime != 0 and a motion that is not
-  // all zero (see StepOfPlainBody); the store is reached only for those.
+  // all zero (see AdvancePlainBody); the store is reached only for those.
   //
   // lastStep_ holds exactly these inputs, so lastStepResult_ is their step. The step is a pure
   // function of (deltaTime, currentTransform, myMotion): the same bits in give the same bits out
