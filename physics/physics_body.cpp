@@ -102,21 +102,39 @@ namespace {
 [[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const Transform& from,
                                                  const MotionParams& motion, Transform& next) {
   const engine::Vector3& v = motion.velocity;
+#if defined(__SSE2__)
+  // The last four components of the motion, (v.z, omega.x, omega.y, omega.z), times the time in
+  // four lanes: each lane is the product of the same two operands as the scalar one. Lane 0 is
+  // v.z * deltaTime of the position, lanes 1..3 are w below.
+  static_assert(sizeof(MotionParams) == 6 * sizeof(float), "six packed floats");
+  float vzOmega[4];
+  std::memcpy(vzOmega, reinterpret_cast<const unsigned char*>(&motion) + 2 * sizeof(float), sizeof(vzOmega));
+  const __m128 products = _mm_mul_ps(_mm_loadu_ps(vzOmega), _mm_set1_ps(deltaTime));
+  const float vzDt = _mm_cvtss_f32(products);
+#else
   const engine::Vector3& omega = motion.angularVelocity;
+  const float vzDt = v.z * deltaTime;
+#endif
 
   // The position first: it is then stored before the call for the sine and cosine, so that the
-  // time and the velocity need not be kept across it. The two parts share no operation.
+  // time and the velocity need not be kept across it. The two parts share no result.
   next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
-                                  from.position.z + v.z * deltaTime};
+                                  from.position.z + vzDt};
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
-  engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
-  float theta = RootOfSquares((w.y * w.y + w.x * w.x) + w.z * w.z);
 #if defined(__SSE2__)
-  // The axis and q in the lanes (w, x, y, z) that RotateStep takes: w.x / theta and s * axis.x are
-  // lane-wise divisions and products of the same operands; lane w holds 0 until c goes there.
+  // w in the lanes (w, x, y, z) that RotateStep takes, lane w +0; the squares lane-wise, summed
+  // as scalars in the stated order.
+  const __m128 w = _mm_move_ss(products, _mm_setzero_ps());
+  const __m128 squares = _mm_mul_ps(w, w);
+  const float wxwx = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
+  const float wywy = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
+  const float wzwz = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 3, 3)));
+  float theta = RootOfSquares((wywy + wxwx) + wzwz);
+  // The axis and q in the same lanes: w.x / theta and s * axis.x are lane-wise divisions and
+  // products of the same operands; lane w holds 0 (+0 / theta) until c goes there.
   __m128 axis = _mm_setzero_ps();
-  if (theta > 1e-5f) axis = _mm_div_ps(_mm_set_ps(w.z, w.y, w.x, 0.0f), _mm_set1_ps(theta));
+  if (theta > 1e-5f) axis = _mm_div_ps(w, _mm_set1_ps(theta));
   float half = theta * 0.5f;
   float s;
   float c;
@@ -124,6 +142,8 @@ namespace {
   const __m128 q = _mm_move_ss(_mm_mul_ps(_mm_set1_ps(s), axis), _mm_set_ss(c));
   next.rotation = RotateStep(q, from.rotation);
 #else
+  engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
+  float theta = RootOfSquares((w.y * w.y + w.x * w.x) + w.z * w.z);
   engine::Vector3 axis{};
   if (theta > 1e-5f) axis = engine::Vector3{w.x / theta, w.y / theta, w.z / theta};
   float half = theta * 0.5f;
