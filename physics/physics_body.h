@@ -190,12 +190,14 @@ class PhysicsBody {
   }
   // TransformAfterDelta(deltaTime) and AdvanceTransform(deltaTime) of this class.
   //
-  // The advance looks for the repeated step before the tests for no time and no motion: lastStep_
-  // only ever holds a time != 0 and a motion that is not all zero (StoreStep runs past those tests
-  // only), so inputs with its very bits pass both tests, and a match applies what the step would
-  // have. Most steps the world applies are the ones the broad phase has just predicted, and they
-  // are answered without the two tests. A prediction is mostly a new step (the body has moved
-  // since the last one), so it keeps the cheap tests first.
+  // The advance looks for the repeated step before the tests for no time and no motion. A step
+  // that StoreStep stored has passed both tests, so inputs with its very bits pass them too, and a
+  // match applies what the step would have. Before the first stored step lastStep_ and
+  // lastStepResult_ are all zero bits: inputs that match them are a placement of all zero bits,
+  // which applying lastStepResult_ leaves as it is, as the early return for no motion would. Most
+  // steps the world applies are the ones the broad phase has just predicted, and they are
+  // answered without the two tests. A prediction is mostly a new step (the body has moved since
+  // the last one), so it keeps the cheap tests first.
   Transform StepOfPlainBody(float deltaTime) {
     if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
     if (RepeatsLastStep(deltaTime)) return lastStepResult_;
@@ -209,14 +211,15 @@ class PhysicsBody {
     if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
     AdvanceByNewStep(deltaTime);
   }
-  // The lookup and the store behind them. A match means a deltaTime != 0 and a motion that is not
-  // all zero (see AdvancePlainBody); the store is reached only for those.
+  // The lookup and the store behind them; the store is reached only for a deltaTime != 0 and a
+  // motion that is not all zero.
   //
   // lastStep_ holds exactly these inputs, so lastStepResult_ is their step. The step is a pure
   // function of (deltaTime, currentTransform, myMotion): the same bits in give the same bits out
   // (-0 and 0 differ, a NaN equals its own bits). The time is compared first: it alone differs when
   // a step is cut at an impact. Before the first stored step lastStep_ holds a time of +0, whose
-  // bits no deltaTime that reaches here has (it is != 0), so it never matches.
+  // bits no deltaTime of a prediction has (it is != 0 there); an advance that matches it is
+  // answered as AdvancePlainBody says.
   bool RepeatsLastStep(float deltaTime) const {
     static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
     return std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) == 0 &&
