@@ -10,6 +10,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "physics/math/root_of_squares.h"
 #include "physics/physics_body.h"
 #include "physics/sphere_shape.h"
 
@@ -18,24 +19,6 @@ namespace VQPhysics {
 namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
-
-// The square root of a sum of squares, as std::sqrt takes it, without the C library call that
-// std::sqrt keeps for a negative argument to set errno. Both are the IEEE square root, correctly
-// rounded, which the SSE instruction computes for the inline std::sqrt too; they part only where
-// std::sqrt calls sqrtf for an argument below 0, and a sum of squares is >= +0, +inf or NaN (a NaN
-// comes back quieted with its payload from either). With no call left in it, the ball's step below
-// needs no stack frame.
-[[gnu::always_inline]] inline float RootOfSquares(float sumOfSquares) {
-#if defined(__SSE2__)
-  // The instruction itself: the intrinsic's vector would first be built with its upper lanes
-  // zeroed, through a general register.
-  float root;
-  __asm__("sqrtss %1, %0" : "=x"(root) : "x"(sumOfSquares));
-  return root;
-#else
-  return std::sqrt(sumOfSquares);
-#endif
-}
 
 // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and

@@ -10,6 +10,7 @@
 
 #include "physics/math/dvector3.h"
 #include "physics/math/float_math.h"
+#include "physics/math/root_of_squares.h"
 #include "physics/sphere_shape.h"
 #include "physics/string_format.h"
 
@@ -78,24 +79,6 @@ bool IsAllZero(const PreciseMotionParams& m) {
 // Free integration
 
 namespace {
-
-// The square root of a sum of squares, as std::sqrt takes it, without the C library call that
-// std::sqrt keeps for a negative argument to set errno. Both are the IEEE square root, correctly
-// rounded, which the SSE instruction computes for the inline std::sqrt too; they part only where
-// std::sqrt calls sqrtf for an argument below 0, and a sum of squares is >= +0, +inf or NaN (a NaN
-// comes back quieted with its payload from either). So the value is the same to the bit, and the
-// step keeps no registers for a call.
-[[gnu::always_inline]] inline float RootOfSquares(float sumOfSquares) {
-#if defined(__SSE2__)
-  // The instruction itself: the intrinsic's vector would first be built with its upper lanes
-  // zeroed, through a general register.
-  float root;
-  __asm__("sqrtss %1, %0" : "=x"(root) : "x"(sumOfSquares));
-  return root;
-#else
-  return std::sqrt(sumOfSquares);
-#endif
-}
 
 // One step of from by motion over deltaTime, written into next (which is neither of the two).
 // Always inlined: the repeated-step lookup computes straight into its stored result with it.
