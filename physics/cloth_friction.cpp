@@ -6,10 +6,6 @@
 #include <limits>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 #include "physics/math/root_of_squares.h"
 #include "physics/physics_body.h"
 #include "physics/sphere_shape.h"
