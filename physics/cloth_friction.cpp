@@ -219,11 +219,7 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants,
                                 MotionParams& motion) {
-  if (deltaTime == 0.0f) return;
-  const engine::Vector3& v = motion.velocity;
-  const engine::Vector3& omega = motion.angularVelocity;
-  if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && omega.x == 0.0f && omega.y == 0.0f && omega.z == 0.0f)
-    return;
+  if (deltaTime == 0.0f || MotionIsAllZero(motion)) return;
 
   // RequireShape throws for a missing shape. Called only then, and with nothing after it, it costs
   // the usual step nothing, not even the registers it would need to keep values across the call.
