@@ -46,6 +46,17 @@ int RunSequence(PhysicsWorld& world, float timeToSym, float step, float currentT
   return steps;
 }
 
+// The window stepped by the window Step, or by its sequence when resumable; the sequence must take
+// the given number of resumptions.
+void StepWindow(PhysicsWorld& world, bool resumable, float timeToSym, float step, float currentTime,
+                int resumptions) {
+  if (resumable) {
+    EXPECT_EQ(RunSequence(world, timeToSym, step, currentTime), resumptions);
+  } else {
+    world.Step(timeToSym, step, currentTime);
+  }
+}
+
 // A ball sliding and rolling on a real cloth: nothing to predict, the window is a free run.
 void SlidingBall(SmallWorld& w) {
   w.world.worldConstants.floorPhysicsDefinitions->dynamicFrictionCoefficient = 0.2f;
@@ -110,11 +121,7 @@ TEST(WindowStepTest, ImpactInTheThirdStepIsStampedFromItsStart) {
     PhysicsBody& b = w.Ball({2.25f, 0.0f, 0.0f});
     std::vector<float> stamps;
     w.world.onCollision.Add([&](Collision& c) { stamps.push_back(c.currentWorldTimeOfImpact); });
-    if (resumable) {
-      EXPECT_EQ(RunSequence(w.world, 2.0f, 0.5f, 10.0f), 4);
-    } else {
-      w.world.Step(2.0f, 0.5f, 10.0f);
-    }
+    StepWindow(w.world, resumable, 2.0f, 0.5f, 10.0f, 4);
     ASSERT_EQ(stamps.size(), 1u);
     EXPECT_TRUE(SameBits(stamps[0], 11.25f));
     EXPECT_TRUE(SameBits(a.currentTransform.position.x, 1.25f));
@@ -136,11 +143,7 @@ TEST(WindowStepTest, SecondImpactIsStampedFromItsOwnStep) {
     PhysicsBody& c = w.Ball({4.75f, 0.0f, 0.0f});
     std::vector<float> stamps;
     w.world.onCollision.Add([&](Collision& col) { stamps.push_back(col.currentWorldTimeOfImpact); });
-    if (resumable) {
-      EXPECT_EQ(RunSequence(w.world, 4.0f, 0.5f, 10.0f), 8);
-    } else {
-      w.world.Step(4.0f, 0.5f, 10.0f);
-    }
+    StepWindow(w.world, resumable, 4.0f, 0.5f, 10.0f, 8);
     ASSERT_EQ(stamps.size(), 2u);
     EXPECT_TRUE(SameBits(stamps[0], 11.25f));
     EXPECT_TRUE(SameBits(stamps[1], 12.75f));
@@ -191,11 +194,7 @@ TEST(WindowStepTest, RefusedWindowsChangeNothingAndWarnOnce) {
       SmallWorld w;
       PhysicsBody& a = w.Ball({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
       WarningCounter warnings;
-      if (resumable) {
-        EXPECT_EQ(RunSequence(w.world, c.timeToSym, c.step, 0.0f), 0);
-      } else {
-        w.world.Step(c.timeToSym, c.step, 0.0f);
-      }
+      StepWindow(w.world, resumable, c.timeToSym, c.step, 0.0f, 0);
       EXPECT_EQ(warnings.count, c.warnings);
       EXPECT_TRUE(SameBits(a.currentTransform.position, Vector3{0.0f, 0.0f, 0.0f}));
     }
