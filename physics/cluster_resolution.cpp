@@ -2,7 +2,10 @@
 // short Hertz-type spring contact. Every dynamic ball moves on in small sub-steps for the contact's
 // duration while touching balls push each other apart with a force that grows with their overlap.
 // Also the averaging pairwise resolver of a group, which no stepping path selects.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "physics/collision_resolution.h"
 #include "physics/math/float_math.h"
@@ -89,6 +92,26 @@ void ApplyContactFriction(PhysicsBody& a, PhysicsBody& b, engine::Vector3 n, eng
   wb = {wb.x + (dt * tauB.x) / Ib, wb.y + (dt * tauB.y) / Ib, wb.z + (dt * tauB.z) / Ib};
 }
 
+// Every body is exactly a PhysicsBody whose shape is exactly a SphereShape, and all the radii have
+// the same bits (a NaN radius too; +0 and -0 differ). False for no bodies.
+bool AllEqualPlainBalls(PhysicsBody* const* bodies, std::int32_t count) {
+  if (count <= 0) return false;
+  std::uint32_t radiusBits = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const PhysicsBody* body = bodies[i];
+    if (&typeid(*body) != &typeid(PhysicsBody)) return false;
+    const Shape* shape = body->shape.get();
+    if (shape == nullptr || &typeid(*shape) != &typeid(SphereShape)) return false;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<const SphereShape*>(shape)->radius);
+    if (i == 0) {
+      radiusBits = bits;
+    } else if (bits != radiusBits) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void PhysicsWorld::ResolveCollisionGroupForce(VQBetterList<Collision>& colGroup) {
@@ -161,12 +184,23 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
   // would poison every position. Such a resolution ends as the zero-step one does.
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
 
+  // The sub-steps run no code of a derived body or shape when every dynamic body is exactly a
+  // PhysicsBody and every shape exactly a SphereShape: only the plain bodies' own steps and
+  // predictions, the broad phase, the spheres' own queries and this loop, none of which writes a
+  // shape. A radius read here is then every ball's DistanceToSurface for the whole loop; when all
+  // of them have the same bits, the contact test and the push read that one value.
+  const std::int32_t bodyCount = dynamicBodies.size;
+  PhysicsBody* const* const bodies = dynamicBodies.buffer.data();
+  const bool equalBalls = AllEqualPlainBalls(bodies, bodyCount);
+  const float ballRadius = equalBalls ? static_cast<const SphereShape&>(*bodies[0]->shape).radius : 0.0f;
+
   const float vmax2 = vmax * vmax;
   for (std::int32_t s = 0; s < totalStepsInForceResolution && s < kMaxForceResolutionSteps; ++s) {
-    for (std::int32_t i = 0; i < dynamicBodies.size; ++i)
-      dynamicBodies.buffer.data()[i]->StepTransform(dt);
+    // dynamicBodies is the world's own list: nothing a step runs changes it.
+    for (std::int32_t i = 0; i < bodyCount; ++i) bodies[i]->StepTransform(dt);
 
-    const VQBetterList<Contact>& touching = DetectContactsBroadPhase(dynamicBodies, dt);
+    const VQBetterList<Contact>& touching = equalBalls ? DetectContactsOfEqualBalls(dynamicBodies, dt, ballRadius)
+                                                       : DetectContactsBroadPhase(dynamicBodies, dt);
     if (touching.size == 0) {
       if (s >= 5 && exitOnFirstChanceInForceResolution) return;
       continue;
@@ -174,8 +208,8 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
     for (std::int32_t ci = 0; ci < touching.size; ++ci) {
       PhysicsBody& a = *touching.buffer.data()[ci].body1.body;
       PhysicsBody& b = *touching.buffer.data()[ci].body2.body;
-      float Ra = DistanceToSurface(*a.shape);
-      float Rb = DistanceToSurface(*b.shape);
+      float Ra = equalBalls ? ballRadius : DistanceToSurface(*a.shape);
+      float Rb = equalBalls ? ballRadius : DistanceToSurface(*b.shape);
       float ma = a.shape->mass;
       float mb = b.shape->mass;
       float dx = a.currentTransform.position.x - b.currentTransform.position.x;

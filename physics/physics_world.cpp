@@ -18,9 +18,30 @@ bool IsDynamic(const PhysicsBody* body) {
   return body->type == PhysicsBodyType::DynamicBody;
 }
 
-// A body the stepping moves: its shape is active and it is not static.
+// A body the stepping moves: it is not static and its shape is active. The type is read first: it
+// sits in the body itself, so a static body (a cushion) is passed over without reaching its shape.
+// Both are plain reads, so their order changes no answer.
 bool IsSteppable(const PhysicsBody* body) {
-  return body->shape->isActive && !IsStatic(body);
+  return !IsStatic(body) && body->shape->isActive;
+}
+
+// One stretch of the stepping for bodies[0 .. count): every body it moves, in registration order,
+// is stepped by dt and then its motion advanced, except the two bodies of a colliding group when
+// kSkipGroup (neither is ever null, so a body is one of them only by being it). Instantiated once
+// for each case, so a sub-step with no group tests no pointers.
+template <bool kSkipGroup>
+void StepBodies(PhysicsBody* const* bodies, std::int32_t count, float dt, const PhysicsConstants& constants,
+                const PhysicsBody* groupBody1, const PhysicsBody* groupBody2) {
+  PhysicsBody* const* const end = bodies + count;
+  for (PhysicsBody* const* it = bodies; it != end; ++it) {
+    PhysicsBody* body = *it;
+    if (!IsSteppable(body)) continue;
+    if constexpr (kSkipGroup) {
+      if (body == groupBody1 || body == groupBody2) continue;
+    }
+    body->StepTransform(dt);
+    body->AdvanceMotion(dt, constants);
+  }
 }
 
 // Squared distance of the two centres in the table plane: (0 + dx*dx) + dz*dz (heights ignored).
@@ -30,6 +51,13 @@ float PlaneDistanceSquared(const PhysicsBody* a, const PhysicsBody* b) {
   float dxx = dx * dx;
   float dzz = dz * dz;
   return (0.0f + dxx) + dzz;
+}
+
+// Appends the contact of two bodies, written in place into its new slot (no temporary to copy).
+void AddContact(VQBetterList<Contact>& list, PhysicsBody* body1, PhysicsBody* body2) {
+  Contact& contact = list.AppendSlot();
+  contact.body1.body = body1;
+  contact.body2.body = body2;
 }
 
 }  // namespace
@@ -53,7 +81,8 @@ PhysicsWorld::StepScope::StepScope(PhysicsWorld& world) : world_(world) {
 
 PhysicsWorld::StepScope::~StepScope() {
   world_.busy_ = false;
-  world_.ApplyPendingRegistryChanges();
+  // Most steps queue nothing: tested here, so they do not call the function just to learn that.
+  if (!world_.pendingRegistryChanges_.empty()) world_.ApplyPendingRegistryChanges();
 }
 
 void PhysicsWorld::AddPhysicsBody(PhysicsBody* body) {
@@ -134,6 +163,21 @@ void PhysicsWorld::ClearAllDelegates() {
 
 // --- detection ---
 
+// The record a pair is tested into: the list's next spare slot while the list has one, so a hit
+// becomes an element without being copied (a collision is large), else the world's own record,
+// which a hit is then added from, growing the list as Add does. A test that answers true writes the
+// record as a whole and only then is it read, so what an earlier pair or pass left in it never
+// shows; a miss leaves the list as it was, its spare slot holding nothing anyone reads (slots at
+// and above the count are never read before they are written again).
+inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2,
+                                           VQBetterList<Collision>& list) {
+  if (!list.buffer.IsNull() && list.size < list.buffer.Length()) {
+    if (CollisionDetection::TryGetCollisionIfAny(c1, c2, list.buffer.data()[list.size])) ++list.size;
+    return;
+  }
+  if (CollisionDetection::TryGetCollisionIfAny(c1, c2, detectionRecord_)) list.Add(detectionRecord_);
+}
+
 // Inlined into both contact tests, which ask it for every pair of dynamic bodies.
 [[gnu::always_inline]] inline float PhysicsWorld::RadiusSum(const PhysicsBody* a, const PhysicsBody* b) {
   float r1 = DistanceToSurface(*a->shape);
@@ -194,10 +238,6 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
   broadPhase.FillPotentialCollisions(physicsBodies, s.deltaTime, s.integrationDelta, worldConstants);
   const auto& pairs = broadPhase.potentialCollisions;
   const auto* entries = pairs.buffer.data();
-  // One record for every pair (the world's own, so a pass does not clear one either): a test that
-  // answers true writes it as a whole and only then is it read, so what an earlier pair or pass
-  // left in it never shows.
-  Collision& collision = detectionRecord_;
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     const ColliderBody& c1 = entries[i].body1;
     const ColliderBody& c2 = entries[i].body2;
@@ -205,12 +245,10 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
     PhysicsBody* body2 = c2.body;
     // No pair of two static bodies to skip: the sweep pairs only items of which one is a
     // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
-    if (CollisionDetection::TryGetCollisionIfAny(c1, c2, collision)) collisions.Add(collision);
+    TestPairIntoList(c1, c2, collisions);
     if (IsDynamic(body1) && IsDynamic(body2)) {
       float reach = RadiusSum(body1, body2) + s.distanceEpsilon;
-      if (PlaneDistanceSquared(body1, body2) < reach * reach) {
-        contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
-      }
+      if (PlaneDistanceSquared(body1, body2) < reach * reach) AddContact(contacts, body1, body2);
     }
   }
   return CollisionsAndContacts{collisions, contacts};
@@ -234,13 +272,10 @@ VQBetterList<Collision>& PhysicsWorld::DetectCollisionsBroadPhase(float deltaTim
   broadPhase.FillPotentialCollisions(physicsBodies, deltaTime, 0.0f, worldConstants);
   const auto& pairs = broadPhase.potentialCollisions;
   const auto* entries = pairs.buffer.data();
-  // One record for every pair, as in DetectCollisionsAndContactsBroadPhase.
-  Collision& collision = detectionRecord_;
   for (std::int32_t i = 0; i < pairs.size; ++i) {
     // No pair of two static bodies to skip: the sweep pairs only items of which one is a
     // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
-    if (CollisionDetection::TryGetCollisionIfAny(entries[i].body1, entries[i].body2, collision))
-      collisions.Add(collision);
+    TestPairIntoList(entries[i].body1, entries[i].body2, collisions);
   }
   return collisions;
 }
@@ -262,9 +297,24 @@ VQBetterList<Contact>& PhysicsWorld::DetectContactsBroadPhase(const VQBetterList
     // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
     // No gap here: only balls that really touch push each other.
     float reach = RadiusSum(body1, body2);
-    if (PlaneDistanceSquared(body1, body2) < reach * reach) {
-      contacts.Add(Contact{ContactBody{body1}, ContactBody{body2}});
-    }
+    if (PlaneDistanceSquared(body1, body2) < reach * reach) AddContact(contacts, body1, body2);
+  }
+  return contacts;
+}
+
+VQBetterList<Contact>& PhysicsWorld::DetectContactsOfEqualBalls(const VQBetterList<PhysicsBody*>& bodies,
+                                                                float dt, float radius) {
+  contacts.Clear();
+  overlapBroadPhase.FillPotentialCollisions(bodies, dt, 0.0f, worldConstants);
+  const auto& pairs = overlapBroadPhase.potentialCollisions;
+  const auto* entries = pairs.buffer.data();
+  // RadiusSum of every pair, and its square, with the same operands as there.
+  const float reach = radius + radius;
+  const float reachSquared = reach * reach;
+  for (std::int32_t i = 0; i < pairs.size; ++i) {
+    PhysicsBody* body1 = entries[i].body1.body;
+    PhysicsBody* body2 = entries[i].body2.body;
+    if (PlaneDistanceSquared(body1, body2) < reachSquared) AddContact(contacts, body1, body2);
   }
   return contacts;
 }
@@ -349,15 +399,12 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
       dt = remaining;
     }
 
-    const std::int32_t bodyCount = physicsBodies.size;
-    PhysicsBody* const* bodies = physicsBodies.buffer.data();
-    for (std::int32_t i = 0; i < bodyCount; ++i) {
-      PhysicsBody* body = bodies[i];
-      if (!IsSteppable(body)) continue;
-      // A body is never null, so it matches no side of an empty group.
-      if (firstColliding && (body == groupBody1 || body == groupBody2)) continue;
-      body->StepTransform(dt);
-      body->AdvanceMotion(dt, worldConstants);
+    // The registry is fixed during a step (callbacks' changes wait for its end).
+    if (firstColliding) {
+      StepBodies<true>(physicsBodies.buffer.data(), physicsBodies.size, dt, worldConstants, groupBody1,
+                       groupBody2);
+    } else {
+      StepBodies<false>(physicsBodies.buffer.data(), physicsBodies.size, dt, worldConstants, nullptr, nullptr);
     }
 
     currentTime = currentTime + dt;
@@ -425,14 +472,7 @@ bool PhysicsWorld::AboutToCollide(const Collision& predicted, float step) const 
 }
 
 void PhysicsWorld::MoveAllBodiesByStep(float deltaTime) {
-  const std::int32_t bodyCount = physicsBodies.size;
-  PhysicsBody* const* bodies = physicsBodies.buffer.data();
-  for (std::int32_t i = 0; i < bodyCount; ++i) {
-    PhysicsBody* body = bodies[i];
-    if (!IsSteppable(body)) continue;
-    body->StepTransform(deltaTime);
-    body->AdvanceMotion(deltaTime, worldConstants);
-  }
+  StepBodies<false>(physicsBodies.buffer.data(), physicsBodies.size, deltaTime, worldConstants, nullptr, nullptr);
 }
 
 void PhysicsWorld::Step(float timeToSym, float step, float currentTime) {

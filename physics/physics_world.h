@@ -267,6 +267,14 @@ class PhysicsWorld {
   VQBetterList<Collision>& DetectCollisionsBroadPhase(float deltaTime);
   VQBetterList<Collision>& DetectCollisions(float deltaTime);
   VQBetterList<Contact>& DetectContactsBroadPhase(const VQBetterList<PhysicsBody*>& bodies, float dt);
+  // DetectContactsBroadPhase for balls whose every DistanceToSurface is `radius`, bit for bit, and
+  // stays so during the call (the cluster resolution says when): the sum of two radii is then
+  // radius + radius for every pair, taken once.
+  VQBetterList<Contact>& DetectContactsOfEqualBalls(const VQBetterList<PhysicsBody*>& bodies, float dt,
+                                                    float radius);
+  // Tests one pair and appends the collision on a hit (physics_world.cpp says how; defined and used
+  // there only).
+  inline void TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2, VQBetterList<Collision>& list);
   static int BodyCountInGroup(const VQBetterList<Collision>& colGroup, const PhysicsBody* body);
   void ResolveCollision(Collision& col);
   void ResolveCollisions(const VQBetterList<Collision>& collisions);
@@ -283,7 +291,8 @@ class PhysicsWorld {
   VQBetterList<Collision> collisionGroups;
   VQBetterList<PhysicsBody*> dynamicBodies;
   VQBetterList<Collision> internalCollisions;
-  // The record the detection passes test each pair into; read only after a hit.
+  // The record the detection passes test a pair into when the list has no spare slot; read only
+  // after a hit.
   Collision detectionRecord_{};
 
   std::shared_ptr<SphereShape> sphereCastShape_;
