@@ -53,10 +53,22 @@ engine::Vector3 Scaled(float s, engine::Vector3 v) {
   return {s * v.x, s * v.y, s * v.z};
 }
 
+// What every contact of a resolution reads alike when all its balls are plain equal spheres of one
+// material (see ResolveCollisionGroupForceImpl): each value is then read once, not per contact.
+struct SharedBallValues {
+  // The friction coefficient of any two of the balls, when they all share one material.
+  bool sameFriction = false;
+  float friction = 0.0f;
+  // The moment of inertia of every ball, when they also all have one mass.
+  bool sameInertia = false;
+  float inertia = 0.0f;
+};
+
 // Friction between two touching balls (the spin form's friction step): changes both spins, not the
 // velocities. vaBefore and vbBefore are the velocities before this contact's push.
 void ApplyContactFriction(PhysicsBody& a, PhysicsBody& b, engine::Vector3 n, engine::Vector3 vaBefore,
-                          engine::Vector3 vbBefore, float Ra, float Rb, float F, float dt) {
+                          engine::Vector3 vbBefore, float Ra, float Rb, float F, float dt,
+                          const SharedBallValues& shared) {
   float negNx = -n.x;
   engine::Vector3 t{n.z, 0.0f, negNx};
   float ta = (0.0f * vaBefore.y + n.z * vaBefore.x) + negNx * vaBefore.z;
@@ -72,14 +84,17 @@ void ApplyContactFriction(PhysicsBody& a, PhysicsBody& b, engine::Vector3 n, eng
   engine::Vector3 pb{spinB.x + linB.x, spinB.y + linB.y, spinB.z + linB.z};
   engine::Vector3 u{pa.x - pb.x, pa.y - pb.y, pa.z - pb.z};
 
-  engine::Vector3 d = Normalized(u);
-  float mu = PhysicsBody::DynamicFriction(a, b, 0.0f);
-  float Ia = a.shape->MomentOfInertia();
-  float Ib = b.shape->MomentOfInertia();
+  // Normalized(u) and Length(u) with the one length: the same operations on the same operands.
+  float lengthU = Length(u);
+  engine::Vector3 d{0.0f, 0.0f, 0.0f};
+  if (lengthU > 1e-5f) d = {u.x / lengthU, u.y / lengthU, u.z / lengthU};
+  float mu = shared.sameFriction ? shared.friction : PhysicsBody::DynamicFriction(a, b, 0.0f);
+  float Ia = shared.sameInertia ? shared.inertia : a.shape->MomentOfInertia();
+  float Ib = shared.sameInertia ? shared.inertia : b.shape->MomentOfInertia();
 
   float la = (Ra * Ra) / Ia;
   float lb = (Rb * Rb) / Ib;
-  float J = Length(u) / (dt * (la + lb));
+  float J = lengthU / (dt * (la + lb));
   float cap = F * mu;
   if (cap < J) J = cap;
 
@@ -193,6 +208,28 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
   PhysicsBody* const* const bodies = dynamicBodies.buffer.data();
   const bool equalBalls = AllEqualPlainBalls(bodies, bodyCount);
   const float ballRadius = equalBalls ? static_cast<const SphereShape&>(*bodies[0]->shape).radius : 0.0f;
+  // For such balls the friction coefficient is a function of the two materials alone and the
+  // moment of inertia one of the mass and the radius; neither changes during the loop either. Read
+  // only when the friction step runs.
+  SharedBallValues shared;
+  if (equalBalls && withSpin && updateAngularVelocityInMultiBodyResolution) {
+    const PhysicsBody& first = *bodies[0];
+    bool sameMaterial = first.physicsDefinitions != nullptr;
+    bool sameMass = true;
+    const std::uint32_t massBits = std::bit_cast<std::uint32_t>(first.shape->mass);
+    for (std::int32_t i = 1; i < bodyCount; ++i) {
+      sameMaterial = sameMaterial && bodies[i]->physicsDefinitions == first.physicsDefinitions;
+      sameMass = sameMass && std::bit_cast<std::uint32_t>(bodies[i]->shape->mass) == massBits;
+    }
+    if (sameMaterial) {
+      shared.sameFriction = true;
+      shared.friction = PhysicsBody::DynamicFriction(first, first, 0.0f);
+    }
+    if (sameMass) {
+      shared.sameInertia = true;
+      shared.inertia = first.shape->MomentOfInertia();
+    }
+  }
 
   const float vmax2 = vmax * vmax;
   for (std::int32_t s = 0; s < totalStepsInForceResolution && s < kMaxForceResolutionSteps; ++s) {
@@ -251,7 +288,7 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
         if (SquaredLength(va) > vmax2) va = Scaled(vmax, Normalized(va));
         if (SquaredLength(vb) > vmax2) vb = Scaled(vmax, Normalized(vb));
         if (updateAngularVelocityInMultiBodyResolution)
-          ApplyContactFriction(a, b, nrm, vaBefore, vbBefore, Ra, Rb, F, dt);
+          ApplyContactFriction(a, b, nrm, vaBefore, vbBefore, Ra, Rb, F, dt, shared);
       } else {
         if (SquaredLength(va) > vmax2) va = Scaled(vmax, nrm);
         if (SquaredLength(vb) > vmax2) {

@@ -311,9 +311,11 @@ VQBetterList<Contact>& PhysicsWorld::DetectContactsOfEqualBalls(const VQBetterLi
   // RadiusSum of every pair, and its square, with the same operands as there.
   const float reach = radius + radius;
   const float reachSquared = reach * reach;
-  for (std::int32_t i = 0; i < pairs.size; ++i) {
-    PhysicsBody* body1 = entries[i].body1.body;
-    PhysicsBody* body2 = entries[i].body2.body;
+  // The pair list is the broad phase's own: adding contacts does not change it.
+  const auto* const end = entries + pairs.size;
+  for (const auto* pair = entries; pair != end; ++pair) {
+    PhysicsBody* body1 = pair->body1.body;
+    PhysicsBody* body2 = pair->body2.body;
     if (PlaneDistanceSquared(body1, body2) < reachSquared) AddContact(contacts, body1, body2);
   }
   return contacts;
