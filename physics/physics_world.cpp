@@ -233,6 +233,11 @@ int PhysicsWorld::BodyCountInGroup(const VQBetterList<Collision>& colGroup, cons
 
 CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
     const CollisionsAndContactsSettings& s) {
+  DetectionPass(s);
+  return CollisionsAndContacts{collisions, contacts};
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::DetectionPass(const CollisionsAndContactsSettings& s) {
   collisions.Clear();
   contacts.Clear();
   broadPhase.FillPotentialCollisions(physicsBodies, s.deltaTime, s.integrationDelta, worldConstants);
@@ -251,7 +256,6 @@ CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(
       if (PlaneDistanceSquared(body1, body2) < reach * reach) AddContact(contacts, body1, body2);
     }
   }
-  return CollisionsAndContacts{collisions, contacts};
 }
 
 CollisionsAndContacts PhysicsWorld::DetectCollisionsAndContactsBroadPhase(float deltaTime,
@@ -372,8 +376,7 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
 
   float remaining = deltaTime;
   for (std::int64_t k = 0;; ++k) {
-    DetectCollisionsAndContactsBroadPhase(
-        CollisionsAndContactsSettings{remaining, minDistanceForContact, 0.0f});
+    DetectionPass(CollisionsAndContactsSettings{remaining, minDistanceForContact, 0.0f});
     // The earliest collision is read in place: the list stays as detection left it until the
     // next pass, except for the stepping time stamped below, so collisions[firstIndex] holds what
     // a copy taken here would hold. Its group (the earliest collision alone, when it collides)

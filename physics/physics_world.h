@@ -261,6 +261,8 @@ class PhysicsWorld {
   static float RadiusSum(const PhysicsBody* a, const PhysicsBody* b);
   static int ContactCount(const VQBetterList<Contact>& contacts, const PhysicsBody* body);
   CollisionsAndContacts DetectCollisionsAndContactsBroadPhase(const CollisionsAndContactsSettings& s);
+  // Its work, inlined into the step (defined and used in physics_world.cpp only).
+  inline void DetectionPass(const CollisionsAndContactsSettings& s);
   CollisionsAndContacts DetectCollisionsAndContactsBroadPhase(float deltaTime, float integrateTime,
                                                               float distanceEpsilon);
   CollisionsAndContacts DetectCollisionsAndContactsBroadPhase(float deltaTime, float distanceEpsilon);
