@@ -409,7 +409,8 @@ void PhysicsWorld::StepInternalUnguarded(float deltaTime, float currentTime) {
       StepBodies<true>(physicsBodies.buffer.data(), physicsBodies.size, dt, worldConstants, groupBody1,
                        groupBody2);
     } else {
-      StepBodies<false>(physicsBodies.buffer.data(), physicsBodies.size, dt, worldConstants, nullptr, nullptr);
+      StepBodies<false>(physicsBodies.buffer.data(), physicsBodies.size, dt, worldConstants, nullptr,
+                        nullptr);
     }
 
     currentTime = currentTime + dt;
@@ -477,7 +478,8 @@ bool PhysicsWorld::AboutToCollide(const Collision& predicted, float step) const 
 }
 
 void PhysicsWorld::MoveAllBodiesByStep(float deltaTime) {
-  StepBodies<false>(physicsBodies.buffer.data(), physicsBodies.size, deltaTime, worldConstants, nullptr, nullptr);
+  StepBodies<false>(physicsBodies.buffer.data(), physicsBodies.size, deltaTime, worldConstants, nullptr,
+                    nullptr);
 }
 
 void PhysicsWorld::Step(float timeToSym, float step, float currentTime) {
