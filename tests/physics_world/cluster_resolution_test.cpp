@@ -99,6 +99,48 @@ TEST(ClusterPathTest, EqualTimesOfImpactKeepTheFirstListed) {
   EXPECT_EQ(group.Get(0).body2.body, found.Get(0).body2.body);
 }
 
+// A pass that finds more collisions than the list's first storage holds (32) lists every one, and
+// lists them alike whether a record was tested in its slot or added after the storage grew: the
+// second pass, with room for all of them, gives the same records.
+TEST(ClusterPathTest, APassListsEveryCollisionBeyondTheFirstStorage) {
+  constexpr int kRows = 40;
+  SmallWorld w;
+  std::vector<std::pair<PhysicsBody*, PhysicsBody*>> rows;
+  for (int i = 0; i < kRows; ++i) {
+    const float z = 3.0f * static_cast<float>(i);
+    PhysicsBody* striker = &w.Ball({0.0f, 0.0f, z}, {2.0f, 0.0f, 0.0f});
+    rows.emplace_back(striker, &w.Ball({2.0f, 0.0f, z}));
+  }
+  std::vector<Collision> first;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first pass" : "second pass");
+    PhysicsWorldTestAccess::Group(w.world, 1.0f);
+    const VQBetterList<Collision>& found = PhysicsWorldTestAccess::Collisions(w.world);
+    ASSERT_EQ(found.size, kRows);
+    std::vector<bool> seen(kRows, false);
+    for (int i = 0; i < kRows; ++i) {
+      const Collision& c = found.Get(i);
+      EXPECT_TRUE(c.isColliding);
+      EXPECT_TRUE(SameBits(c.timeOfImpact, found.Get(0).timeOfImpact));
+      for (int r = 0; r < kRows; ++r) {
+        if (c.body1.body == rows[r].first && c.body2.body == rows[r].second) seen[r] = true;
+      }
+      if (pass == 0) {
+        first.push_back(c);
+      } else {
+        EXPECT_EQ(c.body1.body, first[i].body1.body);
+        EXPECT_EQ(c.body2.body, first[i].body2.body);
+        EXPECT_TRUE(SameBits(c.collisionPoint, first[i].collisionPoint));
+        EXPECT_TRUE(
+            SameBits(c.body1.transformAtCollision.position, first[i].body1.transformAtCollision.position));
+        EXPECT_TRUE(
+            SameBits(c.body2.motionBeforeCollision.velocity, first[i].body2.motionBeforeCollision.velocity));
+      }
+    }
+    for (int r = 0; r < kRows; ++r) EXPECT_TRUE(seen[r]) << "row " << r;
+  }
+}
+
 TEST(ClusterPathTest, StepChoosesTheClusterOnlyWhenAllowed) {
   for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed ? "useForceResolution on" : "off");
@@ -588,6 +630,102 @@ TEST(ClusterResolverTest, FollowsTheContactFormulasToTheBit) {
     }
     // The pair was pushed: the resolution did real work in every case.
     EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.velocity, Vector3{}));
+  }
+}
+
+// A sphere that reaches half a millimetre further than its radius in the contact test.
+class PaddedSphere : public VQPhysics::SphereShape {
+ public:
+  float GetDistanceToSurface(Vector3 /*hitPoint*/) const override { return radius + 0.0005f; }
+};
+
+// A ball whose every placement step makes its own sphere a little larger: a derived body whose
+// override changes what the contact test reads between the sub-steps.
+class GrowingBall : public PhysicsBody {
+ public:
+  void AdvanceTransform(float deltaTime) override {
+    PhysicsBody::AdvanceTransform(deltaTime);
+    auto& sphere = static_cast<VQPhysics::SphereShape&>(*shape);
+    sphere.radius = sphere.radius * 1.001f;
+  }
+};
+
+// The resolution reads the radius, the friction coefficient and the moment of inertia once when all
+// of its balls are plain equal spheres of one material, and per contact otherwise. A ball that differs
+// from the others in any of these (or is of a derived class) must be resolved exactly as the
+// reference resolves it, from its own values read per contact.
+TEST(ClusterResolverTest, BallsThatDifferAreResolvedFromTheirOwnValues) {
+  enum class Target { Plain, Larger, Heavier, RougherMaterial, EqualMaterialCopy, DerivedShape, Growing };
+  struct Case {
+    const char* name;
+    Target target;
+  };
+  const Case cases[] = {
+      {"all alike", Target::Plain},
+      {"target larger", Target::Larger},
+      {"target heavier", Target::Heavier},
+      {"target on a rougher material of its own", Target::RougherMaterial},
+      {"target on its own copy of the material", Target::EqualMaterialCopy},
+      {"target shape of a derived class that reaches further", Target::DerivedShape},
+      {"target a derived body that grows", Target::Growing},
+  };
+  // A striker with spin meets the target; a third ball rolls on its own far away.
+  struct Table {
+    SmallWorld w;
+    std::vector<PhysicsBody*> registry;
+    Collision impact{};
+    explicit Table(Target target) {
+      w.ball_->restitutionCoefficient = 0.95f;
+      w.ball_->dynamicFrictionCoefficient = 0.06f;
+      w.world.updateAngularVelocityInMultiBodyResolution = true;
+      const float r = 0.028575f;
+      PhysicsBody& a = w.Ball({-0.08f, 0.0f, 0.012f}, {2.0f, 0.0f, 0.0f}, r, 0.17f);
+      a.myMotion.angularVelocity = Vector3{3.0f, 10.0f, -70.0f};
+      std::unique_ptr<PhysicsBody> b = physics_world_test::NewBall(r, 0.17f, w.ball_, {0.0f, 0.0f, 0.0f});
+      if (target == Target::Growing) {
+        auto grown = std::make_unique<GrowingBall>();
+        static_cast<PhysicsBody&>(*grown) = *b;
+        b = std::move(grown);
+      }
+      auto& sphere = static_cast<VQPhysics::SphereShape&>(*b->shape);
+      if (target == Target::Larger) sphere.radius = r * 1.05f;
+      if (target == Target::Heavier) sphere.mass = 0.17f * 1.5f;
+      if (target == Target::RougherMaterial || target == Target::EqualMaterialCopy) {
+        b->physicsDefinitions = std::make_shared<VQPhysics::PhysicsBodyDefinition>(*w.ball_);
+        if (target == Target::RougherMaterial) b->physicsDefinitions->dynamicFrictionCoefficient = 0.2f;
+      }
+      if (target == Target::DerivedShape) {
+        auto derived = std::make_shared<PaddedSphere>();
+        static_cast<VQPhysics::SphereShape&>(*derived) = sphere;
+        b->shape = derived;
+      }
+      w.Register(std::move(b));
+      w.Ball({0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.25f}, r, 0.17f);
+      for (const auto& body : w.bodies) registry.push_back(body.get());
+      auto& group = PhysicsWorldTestAccess::Group(w.world, 1.0f / 60.0f);
+      if (group.size == 1) impact = group.Get(0);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table tested(c.target);
+    Table reference(c.target);
+    ASSERT_TRUE(tested.impact.isColliding);
+    VQBetterList<Collision> group;
+    group.Add(tested.impact);
+    PhysicsWorldTestAccess::ForceWithSpin(tested.w.world, group);
+    ReferenceForceResolution::Run(reference.w.world, reference.registry, reference.impact, true);
+    for (std::size_t i = 0; i < tested.registry.size(); ++i) {
+      SCOPED_TRACE("ball " + std::to_string(i));
+      const PhysicsBody& got = *tested.registry[i];
+      const PhysicsBody& want = *reference.registry[i];
+      EXPECT_TRUE(SameBits(got.currentTransform.position, want.currentTransform.position));
+      EXPECT_TRUE(SameBits(got.myMotion.velocity, want.myMotion.velocity));
+      EXPECT_TRUE(SameBits(got.myMotion.angularVelocity, want.myMotion.angularVelocity));
+    }
+    // The target was pushed and spun.
+    EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.velocity, Vector3{}));
+    EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.angularVelocity, Vector3{}));
   }
 }
 
