@@ -236,8 +236,9 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
     // dynamicBodies is the world's own list: nothing a step runs changes it.
     for (std::int32_t i = 0; i < bodyCount; ++i) bodies[i]->StepTransform(dt);
 
-    const VQBetterList<Contact>& touching = equalBalls ? DetectContactsOfEqualBalls(dynamicBodies, dt, ballRadius)
-                                                       : DetectContactsBroadPhase(dynamicBodies, dt);
+    const VQBetterList<Contact>& touching = equalBalls
+                                                ? DetectContactsOfEqualBalls(dynamicBodies, dt, ballRadius)
+                                                : DetectContactsBroadPhase(dynamicBodies, dt);
     if (touching.size == 0) {
       if (s >= 5 && exitOnFirstChanceInForceResolution) return;
       continue;
