@@ -30,6 +30,9 @@ constexpr float kLargestFloat = std::numeric_limits<float>::max();
 // -1 * kept is -kept, both exactly: the sign is put on directly.
 float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const float left = std::fabs(omegaY0) - spinDrag * dt;
+  // left > 0 ? left : +0. The SSE instruction is that very selection (it keeps its first operand
+  // when that is greater than the second, else takes the second, so a NaN or -0 left gives +0), in
+  // one instruction where g++ would branch.
 #if defined(__SSE2__)
   float kept = left;
   __asm__("maxss %1, %0" : "+x"(kept) : "x"(0.0f));
@@ -82,6 +85,8 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
     // A product with an infinity or a NaN is never finite, and neither is a quotient of one, so a
     // finite k means finite g, muEff and dt; then v2.y = 0 - ((+0 * muEff) * g) * dt = 0 - (+-0) = +0.
     const float k = (((g * muEff) * dt) * radius) / ball.SphereShape::MomentOfInertiaWithoutMass();
+    const float v2x = v.x - ((uDirX * muEff) * g) * dt;
+    const float v2z = v.z - ((uDirZ * muEff) * g) * dt;
 
     // n = uDir x up: n.x = +0 * 0 - uDir.z * 1 = +0 - uDir.z, n.z = uDir.x * 1 - +0 * 0 = uDir.x, and
     // n.y = uDir.z * 0 - uDir.x * 0 = +-0, so omega2.y = 0 - k * (+-0) = +0 for a finite k. (Where
@@ -90,19 +95,16 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
     const float nx = 0.0f - uDirZ;
     const float omega2x = omega.x - k * nx;
     const float omega2z = omega.z - k * uDirX;
-    const float v2x = v.x - ((uDirX * muEff) * g) * dt;
-    const float v2z = v.z - ((uDirZ * muEff) * g) * dt;
 
     // u2 = v2 + omega2 x r, with omega2.y * r.z = omega2.y * r.x = +0 * +0 = +0, is read only by
     // d > 0, where the sign of a zero term does not count: a zero of either sign in a sum changes
     // at most the sign of a zero result, and no zero is > 0. So u2.x = v2.x + (+0 - t) is taken as
-    // v2.x - t, which differs only in the sign of a zero. u2.y = +0 + y2 with
-    // omega2.z * +0 - omega2.x * +0, which is +-0, or NaN when omega2.x or omega2.z is not finite;
-    // the general d starts with uDir.y * u2.y = +0 * u2.y, which is +0 or NaN with it, and y2 takes
-    // its place (a NaN makes d NaN in both). Only whether it is NaN counts, so y2 is taken as
-    // (omega2.x * 0) * omega2.z, NaN in the same cases and +-0 in the others: +-0 times a finite
-    // omega2.z is +-0, times an infinite or NaN one it is NaN, and a NaN or infinite omega2.x makes
-    // the first product NaN.
+    // v2.x - t, which differs only in the sign of a zero. u2.y = +0 + (omega2.z * +0 - omega2.x * +0)
+    // is +-0, or NaN when omega2.x or omega2.z is not finite; the general d starts with
+    // uDir.y * u2.y = +0 * u2.y, which is +0 or NaN with it, and y2 takes its place (a NaN makes d
+    // NaN in both). Only whether it is NaN counts, so y2 is taken as (omega2.x * 0) * omega2.z, NaN
+    // in the same cases and +-0 in the others: +-0 times a finite omega2.z is +-0, times an
+    // infinite or NaN one it is NaN, and a NaN or infinite omega2.x makes the first product NaN.
     const float u2x = v2x - omega2z * ry;
     const float u2z = v2z + omega2x * ry;
     const float y2 = (omega2x * 0.0f) * omega2z;
