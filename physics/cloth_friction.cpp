@@ -25,20 +25,24 @@ constexpr float kLargestFloat = std::numeric_limits<float>::max();
   return (std::bit_cast<std::uint32_t>(x) & 0x7fffffffu) == 0u;
 }
 
+// x > 0.0f ? x : 0.0f. The SSE instruction is that very selection (it keeps its first operand when
+// that is greater than the second, else takes the second, so a NaN or -0 gives +0), in one
+// instruction where g++ would branch.
+[[gnu::always_inline]] inline float PositiveOrZero(float x) {
+#if defined(__SSE2__)
+  __asm__("maxss %1, %0" : "+x"(x) : "x"(0.0f));
+  return x;
+#else
+  return x > 0.0f ? x : 0.0f;
+#endif
+}
+
 // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
 // -1 * kept is -kept, both exactly: the sign is put on directly.
 float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const float left = std::fabs(omegaY0) - spinDrag * dt;
-  // left > 0 ? left : +0. The SSE instruction is that very selection (it keeps its first operand
-  // when that is greater than the second, else takes the second, so a NaN or -0 left gives +0), in
-  // one instruction where g++ would branch.
-#if defined(__SSE2__)
-  float kept = left;
-  __asm__("maxss %1, %0" : "+x"(kept) : "x"(0.0f));
-#else
-  const float kept = left > 0.0f ? left : 0.0f;
-#endif
+  const float kept = PositiveOrZero(left);
   return omegaY0 >= 0.0f ? kept : -kept;
 }
 
@@ -121,7 +125,7 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
 
   const float speed = RootOfSquares(v.x * v.x + v.z * v.z);
   const float slowed = speed - (g * floor.rollingFrictionCoefficient) * dt;
-  const float speed2 = slowed > 0.0f ? slowed : 0.0f;
+  const float speed2 = PositiveOrZero(slowed);
   // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0.
   if (!(speed2 <= kLargestFloat)) return false;
   float dirX = 0.0f;
