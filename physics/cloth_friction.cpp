@@ -2,7 +2,9 @@
 // (sliding friction slows it and turns its spin towards rolling), a ball whose contact point is at
 // rest rolls (rolling friction slows it, the spin follows the velocity), and the spin about the
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <typeinfo>
 
@@ -16,12 +18,31 @@ namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
 
+// x == 0.0f as a test of the bits: a float compares equal to 0 exactly when every bit but the sign
+// is 0 (+0 and -0); a NaN or a denormal has a bit set there. An integer test needs no zero register
+// and none of the extra branch that a float comparison takes for the unordered case.
+[[gnu::always_inline]] inline bool IsZero(float x) {
+  return (std::bit_cast<std::uint32_t>(x) & 0x7fffffffu) == 0u;
+}
+
+// x > 0.0f ? x : 0.0f. The SSE instruction is that very selection (it keeps its first operand when
+// that is greater than the second, else takes the second, so a NaN or -0 gives +0), in one
+// instruction where g++ would branch.
+[[gnu::always_inline]] inline float PositiveOrZero(float x) {
+#if defined(__SSE2__)
+  __asm__("maxss %1, %0" : "+x"(x) : "x"(0.0f));
+  return x;
+#else
+  return x > 0.0f ? x : 0.0f;
+#endif
+}
+
 // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
 // -1 * kept is -kept, both exactly: the sign is put on directly.
 float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const float left = std::fabs(omegaY0) - spinDrag * dt;
-  const float kept = left > 0.0f ? left : 0.0f;
+  const float kept = PositiveOrZero(left);
   return omegaY0 >= 0.0f ? kept : -kept;
 }
 
@@ -82,13 +103,15 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
     // u2 = v2 + omega2 x r, with omega2.y * r.z = omega2.y * r.x = +0 * +0 = +0, is read only by
     // d > 0, where the sign of a zero term does not count: a zero of either sign in a sum changes
     // at most the sign of a zero result, and no zero is > 0. So u2.x = v2.x + (+0 - t) is taken as
-    // v2.x - t, which differs only in the sign of a zero. u2.y = +0 + y2 with
-    // y2 = omega2.z * +0 - omega2.x * +0, which is +-0, or NaN when omega2.x or omega2.z is not
-    // finite; the general d starts with uDir.y * u2.y = +0 * u2.y, which is +0 or NaN with y2, and
-    // y2 takes its place (a NaN makes d NaN in both).
+    // v2.x - t, which differs only in the sign of a zero. u2.y = +0 + (omega2.z * +0 - omega2.x * +0)
+    // is +-0, or NaN when omega2.x or omega2.z is not finite; the general d starts with
+    // uDir.y * u2.y = +0 * u2.y, which is +0 or NaN with it, and y2 takes its place (a NaN makes d
+    // NaN in both). Only whether it is NaN counts, so y2 is taken as (omega2.x * 0) * omega2.z, NaN
+    // in the same cases and +-0 in the others: +-0 times a finite omega2.z is +-0, times an
+    // infinite or NaN one it is NaN, and a NaN or infinite omega2.x makes the first product NaN.
     const float u2x = v2x - omega2z * ry;
     const float u2z = v2z + omega2x * ry;
-    const float y2 = omega2z * 0.0f - omega2x * 0.0f;
+    const float y2 = (omega2x * 0.0f) * omega2z;
     const float d = (y2 + uDirX * u2x) + uDirZ * u2z;
     if (d > 0.0f) {
       // The contact velocity keeps its direction: the ball still slides after this step.
@@ -102,7 +125,7 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
 
   const float speed = RootOfSquares(v.x * v.x + v.z * v.z);
   const float slowed = speed - (g * floor.rollingFrictionCoefficient) * dt;
-  const float speed2 = slowed > 0.0f ? slowed : 0.0f;
+  const float speed2 = PositiveOrZero(slowed);
   // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0.
   if (!(speed2 <= kLargestFloat)) return false;
   float dirX = 0.0f;
@@ -210,8 +233,16 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
   omega.y = VerticalSpinAfterStep(omegaY0, spinDrag, dt);
 }
 
-// Out of line, so that building the exception costs the step no saved registers.
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowInvalid(const char* what) {
+// Out of line, so that building the exception costs the step no saved registers. Neither declared
+// nor (for g++, which would find it out by itself) known to be noreturn: a call with nothing after
+// it is then a jump, and the step needs no stack frame of its own to keep the stack aligned for a
+// call.
+#if defined(__clang__)
+[[gnu::noinline, gnu::cold]]
+#else
+[[gnu::noipa, gnu::cold]]
+#endif
+void ThrowInvalid(const char* what) {
   throw InvalidPhysicsBodyError(what);
 }
 
@@ -219,7 +250,9 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants,
                                 MotionParams& motion) {
-  if (deltaTime == 0.0f || MotionIsAllZero(motion)) return;
+  // deltaTime == 0.0f || MotionIsAllZero(motion): a moving ball mostly fails the all-zero test at
+  // its first component, which is tested first on its own.
+  if (IsZero(deltaTime) || (IsZero(motion.velocity.x) && MotionIsAllZero(motion))) return;
 
   // RequireShape throws for a missing shape. Called only then, and with nothing after it, it costs
   // the usual step nothing, not even the registers it would need to keep values across the call.
@@ -228,9 +261,13 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
     return;
   }
   const Shape& body = *shape;
-  if (physicsDefinitions == nullptr) ThrowInvalid("AdvanceMotion: physics body has no material");
+  if (physicsDefinitions == nullptr) {
+    ThrowInvalid("AdvanceMotion: physics body has no material");
+    return;
+  }
   if (worldConstants.floorPhysicsDefinitions == nullptr) {
     ThrowInvalid("AdvanceMotion: the world constants have no floor material");
+    return;
   }
   // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
   // class derived from SphereShape may answer the queries otherwise and takes the general step.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "test_support.h"
@@ -74,6 +75,8 @@ TEST(ClothFrictionTest, RollingBallSlowsUntilItStops) {
   }
   EXPECT_FALSE(ball->myMotion.isMoving());
 }
+
+constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
 
 struct OneStepCase {
   const char* name;
@@ -154,7 +157,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {0.0f, -0.0f, 0.0f},
                     0.01f,
                     {0.0f, 0.0f, 0.0f},
-                    {0.0f, -0.0f, 0.0f}}),
+                    {0.0f, -0.0f, 0.0f}},
+        // -0 is no time and no motion as +0 is: nothing changes, not even the sign of a zero.
+        OneStepCase{"NegativeZeroDeltaUnchanged",
+                    {1.0f, 0.3f, 0.0f},
+                    {0.0f, 2.0f, 0.0f},
+                    -0.0f,
+                    {1.0f, 0.3f, 0.0f},
+                    {0.0f, 2.0f, 0.0f}},
+        OneStepCase{"NegativeZerosAtRestUnchanged",
+                    {-0.0f, -0.0f, -0.0f},
+                    {-0.0f, -0.0f, -0.0f},
+                    0.01f,
+                    {-0.0f, -0.0f, -0.0f},
+                    {-0.0f, -0.0f, -0.0f}},
+        // The smallest denormal is not zero: a velocity of one is motion (it rolls to a stop, +0),
+        // and a step of one is time (the vertical velocity is written as 0).
+        OneStepCase{"DenormalVelocityStops",
+                    {kDenormal, 0.0f, 0.0f},
+                    {0.0f, 0.0f, 0.0f},
+                    0.01f,
+                    {0.0f, 0.0f, 0.0f},
+                    {0.0f, 0.0f, 0.0f}},
+        OneStepCase{"DenormalDeltaSteps",
+                    {1.0f, 0.3f, 0.0f},
+                    {0.0f, 0.0f, 0.0f},
+                    kDenormal,
+                    {1.0f, 0.0f, 0.0f},
+                    {0.0f, 0.0f, 0.0f}}),
     [](const ::testing::TestParamInfo<OneStepCase>& info) { return std::string(info.param.name); });
 
 // Spin about the vertical loses 10 rad/s per second linearly while the ball stands still, and
