@@ -159,6 +159,37 @@ TEST_F(SweepBroadPhaseTest, EmptyListGivesNoPairsAndZeroCounters) {
   EXPECT_EQ(stats().sweepPotentialCollisions, 0);
 }
 
+// A sphere that boxes itself ten times wider: the broad phase must ask it, not the sphere formula.
+class WideSphere : public VQPhysics::SphereShape {
+ public:
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
+    AABBBounds box = SphereShape::GetBounds(currentTransform, nextTransform);
+    box.bottomLeftBound.x -= 10.0f;
+    box.topRightBound.x += 10.0f;
+    return box;
+  }
+};
+
+// A body and a sphere that count the calls of their overrides.
+class CountingBody : public PhysicsBody {
+ public:
+  Transform TransformAfterDelta(float deltaTime, float integrationTime,
+                                const PhysicsConstants& worldConstants) override {
+    ++predictions;
+    return PhysicsBody::TransformAfterDelta(deltaTime, integrationTime, worldConstants);
+  }
+  using PhysicsBody::TransformAfterDelta;
+  int predictions = 0;
+};
+class CountingSphere : public VQPhysics::SphereShape {
+ public:
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
+    ++boxes;
+    return SphereShape::GetBounds(currentTransform, nextTransform);
+  }
+  mutable int boxes = 0;
+};
+
 TEST_F(SweepBroadPhaseTest, BodyWithoutAShapeIsRefusedBeforeAnythingChanges) {
   Add(MakeBall({0, 0, 0}, 0.5f), "A");
   PhysicsBody* b = Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
@@ -179,16 +210,51 @@ TEST_F(SweepBroadPhaseTest, BodyWithoutAShapeIsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(Pairs(), "A-B");
 }
 
-// A sphere that boxes itself ten times wider: the broad phase must ask it, not the sphere formula.
-class WideSphere : public VQPhysics::SphereShape {
- public:
-  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
-    AABBBounds box = SphereShape::GetBounds(currentTransform, nextTransform);
-    box.bottomLeftBound.x -= 10.0f;
-    box.topRightBound.x += 10.0f;
-    return box;
+TEST_F(SweepBroadPhaseTest, ARefusedFillCallsNoOverrideAndKeepsTheCounters) {
+  // x order: the counting body, the ball with the counting sphere, then the body that loses its
+  // shape; the overrides come before it in the list, so they would run first.
+  auto counting = std::make_unique<CountingBody>();
+  counting->shape = MakeBall({0, 0, 0}, 0.5f)->shape;
+  counting->type = PhysicsBodyType::DynamicBody;
+  CountingBody* body = counting.get();
+  Add(std::move(counting), "A");
+  PhysicsBody* b = Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
+  auto sphere = std::make_shared<CountingSphere>();
+  sphere->radius = 0.5f;
+  b->shape = sphere;
+  PhysicsBody* c = Add(MakeBall({1, 0, 0}, 0.5f), "C");
+  Fill();
+  ASSERT_EQ(Pairs(), "A-B A-C B-C");
+  const int predictions = body->predictions;
+  const int boxes = sphere->boxes;
+  const auto before = stats();
+
+  auto shape = c->shape;
+  c->shape = nullptr;
+  for (float integrationTime : {0.0f, 1.0f / 960.0f}) {
+    SCOPED_TRACE(integrationTime);
+    try {
+      broadPhase.FillPotentialCollisions(bodies, 1.0f / 120.0f, integrationTime, constants);
+      ADD_FAILURE() << "no error";
+    } catch (const VQPhysics::InvalidPhysicsBodyError& e) {
+      EXPECT_STREQ(e.what(), "SweepBroadPhase: body 2 has no shape; every body of the broad phase must carry a shape");
+    }
+    EXPECT_EQ(body->predictions, predictions);
+    EXPECT_EQ(sphere->boxes, boxes);
+    EXPECT_EQ(Pairs(), "A-B A-C B-C");
+    EXPECT_EQ(stats().sweepChecks, before.sweepChecks);
+    EXPECT_EQ(stats().sortIterations, before.sortIterations);
   }
-};
+
+  // With the shape back the same list is reused, and the overrides run once each per fill.
+  c->shape = shape;
+  Fill();
+  EXPECT_EQ(Pairs(), "A-B A-C B-C");
+  EXPECT_EQ(body->predictions, predictions + 1);
+  EXPECT_EQ(sphere->boxes, boxes + 1);
+  EXPECT_EQ(stats().sortIterations, 3);
+}
+
 
 TEST_F(SweepBroadPhaseTest, AShapeDerivedFromTheSphereBoxesItself) {
   PhysicsBody* a = Add(MakeBall({0, 0, 0}, 0.5f), "A");
@@ -264,6 +330,22 @@ TEST_F(SweepBroadPhaseTest, ActivesLeavingFromTheMiddleKeepTheOthersInTheirOrder
   Fill();  // the reuse fill sweeps the same
   EXPECT_EQ(Pairs(), pairs);
   EXPECT_EQ(stats().sweepChecks, 17);
+}
+
+TEST_F(SweepBroadPhaseTest, ItemsWithALeftOfNaNOrMinusInfinityKeepEveryActive) {
+  // A box with a NaN x sorts first and never leaves (NaN < left is false); a box at x = -inf sorts
+  // next and keeps every active too (nothing is less than -inf), but leaves at the first number.
+  Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
+  Add(MakeBall({-INFINITY, 0, 0}, 0.5f), "I");
+  Add(MakeBall({std::nanf(""), 0, 0}, 0.5f), "N");
+  Add(MakeBall({0, 0, 0}, 0.5f), "A");
+  const char* pairs = "N-I N-A N-B A-B";
+  Fill();
+  EXPECT_EQ(Pairs(), pairs);
+  EXPECT_EQ(stats().sweepChecks, 0 + 1 + 2 + 2);
+  Fill();  // the reuse fill sweeps the same
+  EXPECT_EQ(Pairs(), pairs);
+  EXPECT_EQ(stats().sweepChecks, 5);
 }
 
 TEST(XAxisComparerTest, OrdersLikeThePlatformsFloatComparison) {
