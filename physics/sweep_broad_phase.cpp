@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -254,10 +255,13 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
   std::size_t activeCount = 0;
   std::uint32_t checks = 0;  // wraps like the 32-bit counter it is reported as
-  for (auto* itemNode = axisSortedList.First(); itemNode != nullptr; itemNode = itemNode->Next) {
-    const AxisItem& item = itemNode->Value;
+  // One item of the sweep. Both sorts and the kept order that passed the "previous <= key" test
+  // hold the lefts of NaN first, then those of -inf, then the greater numbers in ascending order, so
+  // the items of the first two kinds come before all others; `leftAboveAll` says that this item is
+  // of the last kind, whose left every right end of -inf is less than.
+  auto sweepItem = [&](const AxisItem& item, auto leftAboveAll) __attribute__((always_inline)) {
     const PhysicsBody* itemBody = item.body.body;
-    if (!itemBody->shape->isActive) continue;
+    if (!itemBody->shape->isActive) return;
     const bool itemDynamic = itemBody->type == PhysicsBodyType::DynamicBody;
     const float left = item.bounds.bottomLeftBound.x;
     const float bottom = item.bounds.bottomLeftBound.y;
@@ -272,14 +276,13 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     auto pairWith = [&](const ActiveBox& active) {
       if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) addPair(active);
     };
-    // Up to the first active that leaves, nothing moves.
     ActiveBox* const end = actives + activeCount;
-    ActiveBox* active = actives;
-    if (left > kLeftOfAll) {
-      // The free slot after the actives (every item's slot is there, and this item's is free)
-      // stops the walk: a right end of -inf is left of this item. A dynamic item pairs with
-      // every active that overlaps it on z.
+    if constexpr (decltype(leftAboveAll)::value) {
+      // Up to the first active that leaves, nothing moves. The free slot after the actives (every
+      // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
+      // dynamic item pairs with every active that overlaps it on z.
       end->rightX = kLeftOfAll;
+      ActiveBox* active = actives;
       if (itemDynamic) {
         for (;; ++active) {
           if (active->rightX < left) break;
@@ -291,21 +294,25 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
           if (active->dynamic && bottom <= active->topZ && active->bottomZ <= top) addPair(*active);
         }
       }
-    } else {
-      // A left of -inf or NaN: no right end is less, so no active leaves.
-      for (; active != end; ++active) pairWith(*active);
-    }
-    if (active != end) {
-      ActiveBox* kept = active;
-      for (++active; active != end; ++active) {
-        if (active->rightX < left) continue;
-        *kept = *active;
-        pairWith(*kept++);
+      if (active != end) {
+        ActiveBox* kept = active;
+        for (++active; active != end; ++active) {
+          if (active->rightX < left) continue;
+          *kept = *active;
+          pairWith(*kept++);
+        }
+        activeCount = static_cast<std::size_t>(kept - actives);
       }
-      activeCount = static_cast<std::size_t>(kept - actives);
+    } else {
+      // A left of NaN or -inf: no right end is less, so no active leaves.
+      for (ActiveBox* active = actives; active != end; ++active) pairWith(*active);
     }
     actives[activeCount++] = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
-  }
+  };
+  auto* itemNode = axisSortedList.First();
+  for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll); itemNode = itemNode->Next)
+    sweepItem(itemNode->Value, std::false_type{});
+  for (; itemNode != nullptr; itemNode = itemNode->Next) sweepItem(itemNode->Value, std::true_type{});
 
   // 5. Statistics.
   CollisionStats& stats = CollisionDetection::stats;
