@@ -1,6 +1,5 @@
 #include "physics/sweep_broad_phase.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -10,7 +9,7 @@
 #include <typeinfo>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "physics/collision_detection.h"

@@ -348,6 +348,56 @@ TEST_F(SweepBroadPhaseTest, ItemsWithALeftOfNaNOrMinusInfinityKeepEveryActive) {
   EXPECT_EQ(stats().sweepChecks, 5);
 }
 
+// The sorted list, to read the boxes the fill made.
+class BoxReadingBroadPhase : public SweepBroadPhase {
+ public:
+  const VQPhysics::VQLinkedList<AxisItem>& items() const { return axisSortedList; }
+};
+
+TEST(SweepBroadPhaseBoxTest, ABallsBoxIsTheSweptSphereBoxBitForBit) {
+  // Zeros of both signs, NaN and infinite corners: each min and max must pick the operand that the
+  // scalar Min / Max pick.
+  const float nan = std::nanf("");
+  struct Row {
+    const char* what;
+    Vector3 start;
+    Vector3 velocity;
+    float radius;
+  };
+  const Row rows[] = {
+      {"at rest", {0.25f, 0, -0.5f}, {0, 0, 0}, 0.03f},
+      {"moving", {0.25f, 0, -0.5f}, {1.5f, 0, -2.0f}, 0.03f},
+      {"-0 with a radius of 0", {-0.0f, 0, -0.0f}, {0, 0, 0}, 0.0f},
+      {"-0 moving to +0", {-0.0f, 0, -0.0f}, {0.0f, 0, 0.0f}, -0.0f},
+      {"centre minus radius is +0", {0.5f, 0, -0.5f}, {-60.0f, 0, 60.0f}, 0.5f},
+      {"NaN x", {nan, 0, 0}, {1, 0, 1}, 0.03f},
+      {"NaN velocity", {0, 0, 0}, {nan, 0, nan}, 0.03f},
+      {"NaN radius", {0, 0, 0}, {1, 0, 1}, nan},
+      {"infinite radius", {0, 0, 0}, {1, 0, 1}, INFINITY},
+      {"negative radius", {0, 0, 0}, {1, 0, -1}, -0.25f},
+  };
+  PhysicsConstants constants;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::unique_ptr<PhysicsBody> ball = MakeBall(row.start, row.radius);
+    ball->myMotion.velocity = row.velocity;
+    VQBetterList<PhysicsBody*> bodies;
+    bodies.Add(ball.get());
+    BoxReadingBroadPhase broadPhase;
+    for (const char* fill : {"rebuilding fill", "reuse fill"}) {
+      SCOPED_TRACE(fill);
+      broadPhase.FillPotentialCollisions(bodies, 1.0f / 120.0f, 0.0f, constants);
+      const auto& item = broadPhase.items().First()->Value;
+      const AABBBounds expected =
+          AABBBounds::OfSweptSphere(ball->currentTransform, item.body.nextTransform, row.radius);
+      EXPECT_EQ(Bits(item.bounds.bottomLeftBound.x), Bits(expected.bottomLeftBound.x));
+      EXPECT_EQ(Bits(item.bounds.bottomLeftBound.y), Bits(expected.bottomLeftBound.y));
+      EXPECT_EQ(Bits(item.bounds.topRightBound.x), Bits(expected.topRightBound.x));
+      EXPECT_EQ(Bits(item.bounds.topRightBound.y), Bits(expected.topRightBound.y));
+    }
+  }
+}
+
 TEST(XAxisComparerTest, OrdersLikeThePlatformsFloatComparison) {
   const float nan = std::nanf("");
   struct Row {
