@@ -1,10 +1,16 @@
 #include "physics/sweep_broad_phase.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "physics/collision_detection.h"
 #include "physics/line_shape.h"
@@ -30,22 +36,40 @@ bool XAfter(float a, float b) {
   return !std::isnan(a);
 }
 
-// ColliderBody::bounds of a body that has been checked for a shape, with the box of a shape that
-// is exactly a sphere made here and the kept box of an exact segment looked up here instead of in
-// two calls: every body is boxed in every pass.
-[[gnu::always_inline]] inline AABBBounds SweptBox(const ColliderBody& collider) {
-  const PhysicsBody* body = collider.body;
-  const Shape* shape = body->shape.get();
-  if (shape != nullptr) {
-    const std::type_info* type = &typeid(*shape);
-    if (type == &typeid(SphereShape)) {
-      return AABBBounds::OfSweptSphere(body->currentTransform, collider.nextTransform,
-                                       static_cast<const SphereShape*>(shape)->radius);
-    }
-    if (type == &typeid(LineShape))
-      return static_cast<const LineShape*>(shape)->Bounds(body->currentTransform);
-  }
-  return collider.bounds();
+// The box of a ball moving from one placement's position to another's, written into `box`; returns
+// its least x. The same eight sums and twelve comparisons as AABBBounds::OfSweptSphere, lane by lane
+// the same single operations on the same operands in the same places (addps and subps round like
+// addss and subss; minps / maxps give a < b ? a : b / a > b ? a : b as MathEx::Min / Max do, NaN and
+// -0 included), with the start's and the end's extremes paired up so that the box is stored in one
+// write.
+[[gnu::always_inline]] inline float BoxSweptSphere(const Transform& from, const Transform& to, float radius,
+                                                   AABBBounds& box) {
+#if defined(__SSE2__)
+  static_assert(sizeof(Transform) == 7 * sizeof(float), "a position of three floats, then the rotation");
+  static_assert(sizeof(AABBBounds) == 4 * sizeof(float), "least x, least z, greatest x, greatest z");
+  // (start x, start z, end x, end z) from the position and the rotation component that follows it.
+  const __m128 start = _mm_loadu_ps(&from.position.x);
+  const __m128 end = _mm_loadu_ps(&to.position.x);
+  const __m128 centres = _mm_shuffle_ps(start, end, _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 r = _mm_set1_ps(radius);
+  const __m128 plus = _mm_add_ps(centres, r);
+  const __m128 minus = _mm_sub_ps(centres, r);
+  // Per centre: Min(plus, minus) and Max(plus, minus) for x and z.
+  const __m128 least = _mm_min_ps(plus, minus);
+  const __m128 greatest = _mm_max_ps(plus, minus);
+  // (least x, least z, greatest x, greatest z) of the start, and of the end.
+  const __m128 ofStart = _mm_movelh_ps(least, greatest);
+  const __m128 ofEnd = _mm_movehl_ps(greatest, least);
+  // Min(start, end) in the low lanes, Max(start, end) in the high ones.
+  const __m128 lows = _mm_min_ps(ofStart, ofEnd);
+  const __m128 highs = _mm_max_ps(ofStart, ofEnd);
+  const __m128 corners = _mm_shuffle_ps(lows, highs, _MM_SHUFFLE(3, 2, 1, 0));
+  _mm_storeu_ps(reinterpret_cast<float*>(&box), corners);
+  return _mm_cvtss_f32(corners);
+#else
+  box = AABBBounds::OfSweptSphere(from, to, radius);
+  return box.bottomLeftBound.x;
+#endif
 }
 
 // Position of a node in the list, counted from 0 (for the text of an error).
@@ -61,6 +85,110 @@ std::int32_t IndexOf(const VQLinkedList<SweepAxisItem>& list, const VQLinkedList
                                 "; every body of the broad phase must carry a shape");
 }
 
+// A body of the very class PhysicsBody, whose prediction is the library's own.
+bool IsPlainBody(const PhysicsBody& body) {
+  return &typeid(body) == &typeid(PhysicsBody);
+}
+
+// The kinds of shape that the broad phase boxes itself; anything else (a class derived from one of
+// them too) boxes itself through GetBounds.
+enum class ShapeKind { Sphere, Line, Other };
+
+ShapeKind KindOf(const Shape& shape) {
+  const std::type_info* type = &typeid(shape);
+  if (type == &typeid(SphereShape)) return ShapeKind::Sphere;
+  if (type == &typeid(LineShape)) return ShapeKind::Line;
+  return ShapeKind::Other;
+}
+
+using AxisNode = VQLinkedListNode<SweepAxisItem>;
+
+// item.bounds = item.body.bounds(), with a sphere and a segment of exactly those classes boxed here;
+// returns the least x of the box.
+[[gnu::always_inline]] inline float BoxItem(SweepAxisItem& item) {
+  const PhysicsBody* body = item.body.body;
+  const Shape* shape = body->shape.get();
+  if (shape != nullptr) {
+    const ShapeKind kind = KindOf(*shape);
+    if (kind == ShapeKind::Sphere) {
+      return BoxSweptSphere(body->currentTransform, item.body.nextTransform,
+                            static_cast<const SphereShape*>(shape)->radius, item.bounds);
+    }
+    if (kind == ShapeKind::Line) {
+      item.bounds = static_cast<const LineShape*>(shape)->Bounds(body->currentTransform);
+      return item.bounds.bottomLeftBound.x;
+    }
+  }
+  item.bounds = item.body.bounds();
+  return item.bounds.bottomLeftBound.x;
+}
+
+// Predicts and boxes every kept item in list order and says whether the new keys are in order (the
+// plain "previous <= key" of numbers; a NaN key fails it).
+//
+// A body without a shape is refused when it is reached, before anything is done for it. The items
+// before it then have new predictions and boxes, but the pairs, the counters and the order of the
+// list are still those of the last fill, and the next fill writes every item again before it looks
+// at the order. Nothing that a class derived from PhysicsBody or Shape may override runs before every
+// body is known to carry a shape: a body of a derived class, or one with a shape that is not exactly
+// a sphere or a segment, has the rest of the list checked before its prediction. A plain body with
+// such a shape runs only the library's own code, which changes neither the body's shape nor the
+// shape's kind; the body and the shape are read again after the prediction rather than kept over its
+// call, and the kind stays known from the branch taken.
+//
+// Inline so that each of the caller's cases (integrating, a plain step, no time) gets its own copy,
+// in which the prediction's tests of integrationTime and deltaTime are known.
+[[gnu::always_inline]] inline bool PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
+                                                    float integrationTime, const PhysicsConstants& constants) {
+  bool restChecked = false;
+  auto checkRest = [&](const AxisNode* from) {
+    if (restChecked) return;
+    restChecked = true;
+    for (const AxisNode* n = from; n != nullptr; n = n->Next) {
+      const PhysicsBody* body = n->Value.body.body;
+      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, n));
+    }
+  };
+  bool ordered = true;
+  float previousKey = -std::numeric_limits<float>::infinity();
+  for (AxisNode* node = list.First(); node != nullptr; node = node->Next) {
+    SweepAxisItem& item = node->Value;
+    PhysicsBody* body = item.body.body;
+    if (body == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
+    const Shape* shape = body->shape.get();
+    if (shape == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
+    const ShapeKind kind = KindOf(*shape);
+    // Each prediction is made in place: the returned transform initialises the slot itself instead
+    // of a temporary that is then copied (a transform is trivially destructible, so its slot can be
+    // reused).
+    float key;
+    const bool plain = IsPlainBody(*body);
+    if (plain && kind == ShapeKind::Sphere) {
+      ::new (static_cast<void*>(&item.body.nextTransform))
+          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+      const PhysicsBody* predicted = item.body.body;
+      key = BoxSweptSphere(predicted->currentTransform, item.body.nextTransform,
+                           static_cast<const SphereShape*>(predicted->shape.get())->radius, item.bounds);
+    } else if (plain && kind == ShapeKind::Line) {
+      ::new (static_cast<void*>(&item.body.nextTransform))
+          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+      const PhysicsBody* predicted = item.body.body;
+      const AABBBounds box =
+          static_cast<const LineShape*>(predicted->shape.get())->Bounds(predicted->currentTransform);
+      item.bounds = box;
+      key = box.bottomLeftBound.x;
+    } else {
+      checkRest(node->Next);
+      ::new (static_cast<void*>(&item.body.nextTransform))
+          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+      key = BoxItem(item);
+    }
+    ordered &= previousKey <= key;
+    previousKey = key;
+  }
+  return ordered;
+}
+
 }  // namespace
 
 int SweepBroadPhase::XAxisComparer::Compare(const AxisItem& a, const AxisItem& b) const {
@@ -74,42 +202,22 @@ void SweepBroadPhase::Clear() {
 void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& physicsBodies,
                                               float deltaTime, float integrationTime,
                                               const PhysicsConstants& constants) {
-  const bool reuse = axisSortedList.Count() == physicsBodies.size;
-
-  // Refuse a body without a shape before anything changes: its box and its sweep test need one.
-  if (reuse) {
-    for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next) {
-      const PhysicsBody* body = node->Value.body.body;
-      if (body == nullptr || body->shape == nullptr)
-        RefuseBodyWithoutShape(body, IndexOf(axisSortedList, node));
-    }
-  } else {
-    for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
-      const PhysicsBody* body = physicsBodies.buffer[i];
-      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, i);
-    }
-  }
-
   // 1. Predict and sort.
-  if (reuse) {
-    // Whether the kept order still holds for the new boxes is seen while they are written: the
-    // insertion sort exchanges nothing in a list whose every neighbouring pair is in order, so
-    // such a list is left as it is and only the sort's counter is set. The test here is the plain
-    // "previous <= key" of numbers; a NaN key fails it and leaves the ordering to the sort, which
-    // is right for any list.
-    bool ordered = true;
-    float previousKey = -std::numeric_limits<float>::infinity();
-    for (auto* node = axisSortedList.First(); node != nullptr; node = node->Next) {
-      AxisItem& item = node->Value;
-      // Made in place: the returned transform initialises the slot itself instead of a temporary
-      // that is then copied (a transform is trivially destructible, so its slot can be reused).
-      ::new (static_cast<void*>(&item.body.nextTransform))
-          Transform(item.body.body->PredictTransform(deltaTime, integrationTime, constants));
-      item.bounds = SweptBox(item.body);
-      const float key = item.bounds.bottomLeftBound.x;
-      ordered &= previousKey <= key;
-      previousKey = key;
+  if (axisSortedList.Count() == physicsBodies.size) {
+    // Reuse: the kept items are predicted in their order, a body without a shape refused on the way.
+    // The three cases are written out so that each inlined prediction knows its case.
+    bool ordered;
+    if (integrationTime != 0.0f) {
+      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
+    } else if (deltaTime != 0.0f) {
+      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
+    } else {
+      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
     }
+    // Whether the kept order still holds for the new boxes was seen while they were written: the
+    // insertion sort exchanges nothing in a list whose every neighbouring pair is in order, so such
+    // a list is left as it is and only the sort's counter is set. A NaN key leaves the ordering to
+    // the sort, which is right for any list.
     if (ordered) {
       axisSortedList.CountInsertionSortOfOrderedList();
     } else {
@@ -119,11 +227,17 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
       });
     }
   } else {
+    // Rebuild: refuse a body without a shape before the kept list is cleared.
+    for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
+      const PhysicsBody* body = physicsBodies.buffer[i];
+      if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, i);
+    }
     axisSortedList.Clear();
     for (std::int32_t i = 0; i < physicsBodies.size; ++i) {
       PhysicsBody* body = physicsBodies.buffer[i];
-      ColliderBody collider(body, body->PredictTransform(deltaTime, integrationTime, constants));
-      axisSortedList.AddLast(AxisItem{collider, SweptBox(collider)});
+      AxisItem item{ColliderBody(body, body->PredictTransform(deltaTime, integrationTime, constants)), {}};
+      BoxItem(item);
+      axisSortedList.AddLast(item);
     }
     axisSortedList.QuickSort(xAxisCompare);
   }
@@ -137,43 +251,67 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   const auto itemCount = static_cast<std::size_t>(axisSortedList.Count());
   if (activeList.size() < itemCount) activeList.resize(itemCount);
   ActiveBox* const actives = activeList.data();
+  constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
   std::size_t activeCount = 0;
   std::uint32_t checks = 0;  // wraps like the 32-bit counter it is reported as
-  for (auto* itemNode = axisSortedList.First(); itemNode != nullptr; itemNode = itemNode->Next) {
-    const AxisItem& item = itemNode->Value;
+  // One item of the sweep. Both sorts and the kept order that passed the "previous <= key" test
+  // hold the lefts of NaN first, then those of -inf, then the greater numbers in ascending order, so
+  // the items of the first two kinds come before all others; `leftAboveAll` says that this item is
+  // of the last kind, whose left every right end of -inf is less than.
+  auto sweepItem = [&](const AxisItem& item, auto leftAboveAll) __attribute__((always_inline)) {
     const PhysicsBody* itemBody = item.body.body;
-    if (!itemBody->shape->isActive) continue;
+    if (!itemBody->shape->isActive) return;
     const bool itemDynamic = itemBody->type == PhysicsBodyType::DynamicBody;
     const float left = item.bounds.bottomLeftBound.x;
     const float bottom = item.bounds.bottomLeftBound.y;
     const float top = item.bounds.topRightBound.y;
     checks += static_cast<std::uint32_t>(activeCount);
     // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds).
-    auto pairWith = [&](const ActiveBox& active) {
-      if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) {
-        CollisionPair& pair = potentialCollisions.AppendSlot();
-        pair.body1 = active.item->body;
-        pair.body2 = item.body;
-      }
+    auto addPair = [&](const ActiveBox& active) {
+      CollisionPair& pair = potentialCollisions.AppendSlot();
+      pair.body1 = active.item->body;
+      pair.body2 = item.body;
     };
-    // Up to the first active that leaves, nothing moves.
-    const ActiveBox* const end = actives + activeCount;
-    const ActiveBox* active = actives;
-    for (; active != end; ++active) {
-      if (active->rightX < left) break;
-      pairWith(*active);
-    }
-    if (active != end) {
-      ActiveBox* kept = actives + (active - actives);
-      for (++active; active != end; ++active) {
-        if (active->rightX < left) continue;
-        *kept = *active;
-        pairWith(*kept++);
+    auto pairWith = [&](const ActiveBox& active) {
+      if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) addPair(active);
+    };
+    ActiveBox* const end = actives + activeCount;
+    if constexpr (decltype(leftAboveAll)::value) {
+      // Up to the first active that leaves, nothing moves. The free slot after the actives (every
+      // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
+      // dynamic item pairs with every active that overlaps it on z.
+      end->rightX = kLeftOfAll;
+      ActiveBox* active = actives;
+      if (itemDynamic) {
+        for (;; ++active) {
+          if (active->rightX < left) break;
+          if (bottom <= active->topZ && active->bottomZ <= top) addPair(*active);
+        }
+      } else {
+        for (;; ++active) {
+          if (active->rightX < left) break;
+          if (active->dynamic && bottom <= active->topZ && active->bottomZ <= top) addPair(*active);
+        }
       }
-      activeCount = static_cast<std::size_t>(kept - actives);
+      if (active != end) {
+        ActiveBox* kept = active;
+        for (++active; active != end; ++active) {
+          if (active->rightX < left) continue;
+          *kept = *active;
+          pairWith(*kept++);
+        }
+        activeCount = static_cast<std::size_t>(kept - actives);
+      }
+    } else {
+      // A left of NaN or -inf: no right end is less, so no active leaves.
+      for (ActiveBox* active = actives; active != end; ++active) pairWith(*active);
     }
     actives[activeCount++] = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
-  }
+  };
+  auto* itemNode = axisSortedList.First();
+  for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll); itemNode = itemNode->Next)
+    sweepItem(itemNode->Value, std::false_type{});
+  for (; itemNode != nullptr; itemNode = itemNode->Next) sweepItem(itemNode->Value, std::true_type{});
 
   // 5. Statistics.
   CollisionStats& stats = CollisionDetection::stats;

@@ -54,7 +54,8 @@ class SweepBroadPhase {
   // Predicts each body over deltaTime (sub-stepped by integrationTime when it is not 0), sorts and
   // sweeps, and fills potentialCollisions and the sweep counters of CollisionDetection::stats.
   // Every body must carry a shape: a body without one is refused with InvalidPhysicsBodyError
-  // before anything is changed.
+  // before the sorted list's order, the pairs or the counters change and before any override of a
+  // class derived from PhysicsBody or Shape is called.
   void FillPotentialCollisions(const VQBetterList<PhysicsBody*>& physicsBodies, float deltaTime,
                                float integrationTime, const PhysicsConstants& constants);
 

@@ -159,6 +159,37 @@ TEST_F(SweepBroadPhaseTest, EmptyListGivesNoPairsAndZeroCounters) {
   EXPECT_EQ(stats().sweepPotentialCollisions, 0);
 }
 
+// A sphere that boxes itself ten times wider: the broad phase must ask it, not the sphere formula.
+class WideSphere : public VQPhysics::SphereShape {
+ public:
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
+    AABBBounds box = SphereShape::GetBounds(currentTransform, nextTransform);
+    box.bottomLeftBound.x -= 10.0f;
+    box.topRightBound.x += 10.0f;
+    return box;
+  }
+};
+
+// A body and a sphere that count the calls of their overrides.
+class CountingBody : public PhysicsBody {
+ public:
+  Transform TransformAfterDelta(float deltaTime, float integrationTime,
+                                const PhysicsConstants& worldConstants) override {
+    ++predictions;
+    return PhysicsBody::TransformAfterDelta(deltaTime, integrationTime, worldConstants);
+  }
+  using PhysicsBody::TransformAfterDelta;
+  int predictions = 0;
+};
+class CountingSphere : public VQPhysics::SphereShape {
+ public:
+  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
+    ++boxes;
+    return SphereShape::GetBounds(currentTransform, nextTransform);
+  }
+  mutable int boxes = 0;
+};
+
 TEST_F(SweepBroadPhaseTest, BodyWithoutAShapeIsRefusedBeforeAnythingChanges) {
   Add(MakeBall({0, 0, 0}, 0.5f), "A");
   PhysicsBody* b = Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
@@ -179,16 +210,51 @@ TEST_F(SweepBroadPhaseTest, BodyWithoutAShapeIsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(Pairs(), "A-B");
 }
 
-// A sphere that boxes itself ten times wider: the broad phase must ask it, not the sphere formula.
-class WideSphere : public VQPhysics::SphereShape {
- public:
-  AABBBounds GetBounds(const Transform& currentTransform, const Transform& nextTransform) const override {
-    AABBBounds box = SphereShape::GetBounds(currentTransform, nextTransform);
-    box.bottomLeftBound.x -= 10.0f;
-    box.topRightBound.x += 10.0f;
-    return box;
+TEST_F(SweepBroadPhaseTest, ARefusedFillCallsNoOverrideAndKeepsTheCounters) {
+  // x order: the counting body, the ball with the counting sphere, then the body that loses its
+  // shape; the overrides come before it in the list, so they would run first.
+  auto counting = std::make_unique<CountingBody>();
+  counting->shape = MakeBall({0, 0, 0}, 0.5f)->shape;
+  counting->type = PhysicsBodyType::DynamicBody;
+  CountingBody* body = counting.get();
+  Add(std::move(counting), "A");
+  PhysicsBody* b = Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
+  auto sphere = std::make_shared<CountingSphere>();
+  sphere->radius = 0.5f;
+  b->shape = sphere;
+  PhysicsBody* c = Add(MakeBall({1, 0, 0}, 0.5f), "C");
+  Fill();
+  ASSERT_EQ(Pairs(), "A-B A-C B-C");
+  const int predictions = body->predictions;
+  const int boxes = sphere->boxes;
+  const auto before = stats();
+
+  auto shape = c->shape;
+  c->shape = nullptr;
+  for (float integrationTime : {0.0f, 1.0f / 960.0f}) {
+    SCOPED_TRACE(integrationTime);
+    try {
+      broadPhase.FillPotentialCollisions(bodies, 1.0f / 120.0f, integrationTime, constants);
+      ADD_FAILURE() << "no error";
+    } catch (const VQPhysics::InvalidPhysicsBodyError& e) {
+      EXPECT_STREQ(e.what(), "SweepBroadPhase: body 2 has no shape; every body of the broad phase must carry a shape");
+    }
+    EXPECT_EQ(body->predictions, predictions);
+    EXPECT_EQ(sphere->boxes, boxes);
+    EXPECT_EQ(Pairs(), "A-B A-C B-C");
+    EXPECT_EQ(stats().sweepChecks, before.sweepChecks);
+    EXPECT_EQ(stats().sortIterations, before.sortIterations);
   }
-};
+
+  // With the shape back the same list is reused, and the overrides run once each per fill.
+  c->shape = shape;
+  Fill();
+  EXPECT_EQ(Pairs(), "A-B A-C B-C");
+  EXPECT_EQ(body->predictions, predictions + 1);
+  EXPECT_EQ(sphere->boxes, boxes + 1);
+  EXPECT_EQ(stats().sortIterations, 3);
+}
+
 
 TEST_F(SweepBroadPhaseTest, AShapeDerivedFromTheSphereBoxesItself) {
   PhysicsBody* a = Add(MakeBall({0, 0, 0}, 0.5f), "A");
@@ -264,6 +330,72 @@ TEST_F(SweepBroadPhaseTest, ActivesLeavingFromTheMiddleKeepTheOthersInTheirOrder
   Fill();  // the reuse fill sweeps the same
   EXPECT_EQ(Pairs(), pairs);
   EXPECT_EQ(stats().sweepChecks, 17);
+}
+
+TEST_F(SweepBroadPhaseTest, ItemsWithALeftOfNaNOrMinusInfinityKeepEveryActive) {
+  // A box with a NaN x sorts first and never leaves (NaN < left is false); a box at x = -inf sorts
+  // next and keeps every active too (nothing is less than -inf), but leaves at the first number.
+  Add(MakeBall({0.5f, 0, 0}, 0.5f), "B");
+  Add(MakeBall({-INFINITY, 0, 0}, 0.5f), "I");
+  Add(MakeBall({std::nanf(""), 0, 0}, 0.5f), "N");
+  Add(MakeBall({0, 0, 0}, 0.5f), "A");
+  const char* pairs = "N-I N-A N-B A-B";
+  Fill();
+  EXPECT_EQ(Pairs(), pairs);
+  EXPECT_EQ(stats().sweepChecks, 0 + 1 + 2 + 2);
+  Fill();  // the reuse fill sweeps the same
+  EXPECT_EQ(Pairs(), pairs);
+  EXPECT_EQ(stats().sweepChecks, 5);
+}
+
+// The sorted list, to read the boxes the fill made.
+class BoxReadingBroadPhase : public SweepBroadPhase {
+ public:
+  const VQPhysics::VQLinkedList<AxisItem>& items() const { return axisSortedList; }
+};
+
+TEST(SweepBroadPhaseBoxTest, ABallsBoxIsTheSweptSphereBoxBitForBit) {
+  // Zeros of both signs, NaN and infinite corners: each min and max must pick the operand that the
+  // scalar Min / Max pick.
+  const float nan = std::nanf("");
+  struct Row {
+    const char* what;
+    Vector3 start;
+    Vector3 velocity;
+    float radius;
+  };
+  const Row rows[] = {
+      {"at rest", {0.25f, 0, -0.5f}, {0, 0, 0}, 0.03f},
+      {"moving", {0.25f, 0, -0.5f}, {1.5f, 0, -2.0f}, 0.03f},
+      {"-0 with a radius of 0", {-0.0f, 0, -0.0f}, {0, 0, 0}, 0.0f},
+      {"-0 moving to +0", {-0.0f, 0, -0.0f}, {0.0f, 0, 0.0f}, -0.0f},
+      {"centre minus radius is +0", {0.5f, 0, -0.5f}, {-60.0f, 0, 60.0f}, 0.5f},
+      {"NaN x", {nan, 0, 0}, {1, 0, 1}, 0.03f},
+      {"NaN velocity", {0, 0, 0}, {nan, 0, nan}, 0.03f},
+      {"NaN radius", {0, 0, 0}, {1, 0, 1}, nan},
+      {"infinite radius", {0, 0, 0}, {1, 0, 1}, INFINITY},
+      {"negative radius", {0, 0, 0}, {1, 0, -1}, -0.25f},
+  };
+  PhysicsConstants constants;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::unique_ptr<PhysicsBody> ball = MakeBall(row.start, row.radius);
+    ball->myMotion.velocity = row.velocity;
+    VQBetterList<PhysicsBody*> bodies;
+    bodies.Add(ball.get());
+    BoxReadingBroadPhase broadPhase;
+    for (const char* fill : {"rebuilding fill", "reuse fill"}) {
+      SCOPED_TRACE(fill);
+      broadPhase.FillPotentialCollisions(bodies, 1.0f / 120.0f, 0.0f, constants);
+      const auto& item = broadPhase.items().First()->Value;
+      const AABBBounds expected =
+          AABBBounds::OfSweptSphere(ball->currentTransform, item.body.nextTransform, row.radius);
+      EXPECT_EQ(Bits(item.bounds.bottomLeftBound.x), Bits(expected.bottomLeftBound.x));
+      EXPECT_EQ(Bits(item.bounds.bottomLeftBound.y), Bits(expected.bottomLeftBound.y));
+      EXPECT_EQ(Bits(item.bounds.topRightBound.x), Bits(expected.topRightBound.x));
+      EXPECT_EQ(Bits(item.bounds.topRightBound.y), Bits(expected.topRightBound.y));
+    }
+  }
 }
 
 TEST(XAxisComparerTest, OrdersLikeThePlatformsFloatComparison) {
