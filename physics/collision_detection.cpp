@@ -228,8 +228,12 @@ bool CollisionDetection::TryGetCollisionIfAny(const ColliderBody& body1, const C
       return SphereSphereIfAny(*ball, *other, collision);
     case ShapeKind::CompositeLine:
       return TryGetSphereCompositeLineCollision(*ball, *other, collision);
-    case ShapeKind::Line:
-      return TryGetSphereLineCollision(*ball, *other, collision);
+    case ShapeKind::Line: {
+      // A body of this kind holds a segment. The segment test in its IfAny form: a miss leaves the
+      // record as it was, like the ball-ball test.
+      const LineShape* line = other->body->GetShape<LineShape>();
+      return line != nullptr && SphereLineIfAny(*ball, *other, *line, collision);
+    }
     case ShapeKind::None:
       break;
   }
