@@ -388,8 +388,8 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
   return SweptSpheresIfAny(sphere, line, sphereStart, sphereEnd, radius, end, end, 0.0f, collision);
 }
 
-// The record is written only on a hit, as a whole; nothing before that reads it. A miss used to end
-// with the all-zero record of the failed end-point tests, which the wrappers above still give.
+// The record is written only on a hit, as a whole; nothing before that reads it. The wrappers above
+// give the all-zero record on a miss.
 bool CollisionDetection::SphereLineIfAny(const ColliderBody& body1, const ColliderBody& body2,
                                          const LineShape& line, Collision& collision) {
   const SphereShape* sphere = HasShape(body1) ? body1.body->GetShape<SphereShape>() : nullptr;
