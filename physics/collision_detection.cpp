@@ -40,10 +40,40 @@ Vector3 OnTable(Vector3 v) {
 }
 
 // The local point `offset` of a body placed by `transform`, taken on the table plane as a whole,
-// so that neither the body's height nor a height in the offset takes part.
-Vector3 PlacedOnTable(const Transform& transform, Vector3 offset) {
-  Vector3 rotated = transform.rotation * offset;
-  return OnTable(transform.position + rotated);
+// so that neither the body's height nor a height in the offset takes part: the x and z of
+// OnTable(position + rotation * offset). The rotation is engine::operator*(Quaternion, Vector3)
+// written out here with the same products and sums in the same order, so that it inlines into the
+// segment test (four placements per test); only its y result, which the table plane drops, is left
+// out. The narrow-phase tests compare it with the engine's rotation to the bit.
+[[gnu::always_inline]] inline Vector3 PlacedOnTable(const Transform& transform, Vector3 offset) {
+  const Quaternion q = transform.rotation;
+  float x2 = q.x * 2.0f;
+  float y2 = q.y * 2.0f;
+  float z2 = q.z * 2.0f;
+  float xx = q.x * x2;
+  float yy = q.y * y2;
+  float zz = q.z * z2;
+  float xy = q.x * y2;
+  float xz = q.x * z2;
+  float yz = q.y * z2;
+  float wx = q.w * x2;
+  float wy = q.w * y2;
+  float wz = q.w * z2;
+  float rotatedX = ((1.0f - (yy + zz)) * offset.x + (xy - wz) * offset.y) + (xz + wy) * offset.z;
+  float rotatedZ = ((xz - wy) * offset.x + (yz + wx) * offset.y) + (1.0f - (xx + yy)) * offset.z;
+  return {transform.position.x + rotatedX, 0.0f, transform.position.z + rotatedZ};
+}
+
+// Collision::indentity() written into the record itself instead of copied from a temporary:
+// every field is overwritten, both sides' two rotations are the identity, isColliding is set and
+// everything else is zero.
+[[gnu::always_inline]] inline void SetIdentityRecord(Collision& collision) {
+  collision = Collision{};
+  collision.body1.transformAtCollision.rotation = Quaternion::identity();
+  collision.body1.transformResolution.rotation = Quaternion::identity();
+  collision.body2.transformAtCollision.rotation = Quaternion::identity();
+  collision.body2.transformResolution.rotation = Quaternion::identity();
+  collision.isColliding = true;
 }
 
 void SetMotionsBeforeCollision(Collision& collision) {
@@ -115,11 +145,17 @@ bool CollisionDetection::IsGreaterOrEqual(float a, float b) {
   return a > b || std::fabs(a - b) < epsilon;
 }
 
-bool CollisionDetection::IsBetweenInclusive(Vector3 start, Vector3 end, Vector3 point) {
+// Inlined into the segment test, which asks it up to six times.
+[[gnu::always_inline]] inline bool CollisionDetection::BetweenInclusive(Vector3 start, Vector3 end,
+                                                                        Vector3 point) {
   if (!IsGreaterOrEqual(point.x, Lesser(start.x, end.x))) return false;
   if (!IsLessOrEqual(point.x, Greater(start.x, end.x))) return false;
   if (!IsGreaterOrEqual(point.z, Lesser(start.z, end.z))) return false;
   return IsLessOrEqual(point.z, Greater(start.z, end.z));
+}
+
+bool CollisionDetection::IsBetweenInclusive(Vector3 start, Vector3 end, Vector3 point) {
+  return BetweenInclusive(start, end, point);
 }
 
 // The two line helpers below and the ball-ball tests are forced inline: they run for every
@@ -192,8 +228,12 @@ bool CollisionDetection::TryGetCollisionIfAny(const ColliderBody& body1, const C
       return SphereSphereIfAny(*ball, *other, collision);
     case ShapeKind::CompositeLine:
       return TryGetSphereCompositeLineCollision(*ball, *other, collision);
-    case ShapeKind::Line:
-      return TryGetSphereLineCollision(*ball, *other, collision);
+    case ShapeKind::Line: {
+      // A body of this kind holds a segment. The segment test in its IfAny form: a miss leaves the
+      // record as it was, like the ball-ball test.
+      const LineShape* line = other->body->GetShape<LineShape>();
+      return line != nullptr && SphereLineIfAny(*ball, *other, *line, collision);
+    }
     case ShapeKind::None:
       break;
   }
@@ -271,7 +311,7 @@ bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, Physics
   float travel = along - std::sqrt(back);
   if (moveLength < travel) return false;
 
-  collision = Collision::indentity();
+  SetIdentityRecord(collision);
   collision.body1.body = body1;
   collision.body2.body = body2;
   float t = moveLength > 0.0f ? travel / moveLength : 0.0f;
@@ -293,16 +333,65 @@ bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, Physics
 bool CollisionDetection::TryGetSphereLineCollision(const ColliderBody& body1, const ColliderBody& body2,
                                                    Collision& collision) {
   const LineShape* line = HasShape(body2) ? body2.body->GetShape<LineShape>() : nullptr;
-  if (line == nullptr) {
-    collision = Collision{};
-    return false;
-  }
-  return TryGetSphereLineCollision2(body1, body2, *line, collision);
+  if (line != nullptr && SphereLineIfAny(body1, body2, *line, collision)) return true;
+  collision = Collision{};
+  return false;
 }
 
 bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, const ColliderBody& body2,
                                                     const LineShape& line, Collision& collision) {
+  if (SphereLineIfAny(body1, body2, line, collision)) return true;
   collision = Collision{};
+  return false;
+}
+
+// Written into the record only on a hit, like the ball-ball test it falls back on. Inlined into the
+// segment test, its one caller, which spent as much on passing its ten arguments as on its tests.
+[[gnu::always_inline]] inline bool CollisionDetection::SphereLineFaceIfAny(
+    PhysicsBody* sphere, PhysicsBody* line, Vector3 movementIntersection, float radius, Vector3 sphereStart,
+    Vector3 sphereEnd, Vector3 lineStart, Vector3 lineEnd, Vector3 closestPointOnLineToStartMove,
+    Collision& collision) {
+  Vector3 move = sphereEnd - sphereStart;
+  float moveLength = move.magnitude();
+  Vector3 direction = move.normalized();
+  // A move below the 1e-5 length cut still has a direction.
+  if (direction.z == 0.0f && direction.x == 0.0f) direction = (move * 100000.0f).normalized();
+
+  // Similar triangles: the centre is one radius from the line `back` before the crossing, where the
+  // start lies |closest - start| from the line. A start exactly on the line gives 0/0 = NaN, which
+  // fails the on-segment test below and falls through to the end-point test.
+  float toCrossing = (movementIntersection - sphereStart).magnitude();
+  float startToLine = (closestPointOnLineToStartMove - sphereStart).magnitude();
+  float back = (toCrossing * radius) / startToLine;
+  Vector3 centre = movementIntersection - direction * back;
+  Vector3 contact = GetClosestLineApproachToAPoint(lineStart, lineEnd, centre);
+
+  if (BetweenInclusive(lineStart, lineEnd, contact)) {
+    float timeOfImpact = 0.0f;
+    if (move.sqrMagnitude() >= kMinSqrMove) {
+      Vector3 unitMove = move.normalized();
+      timeOfImpact = std::fabs(Vector3::Dot(centre - sphereStart, unitMove) / moveLength);
+    }
+    SetIdentityRecord(collision);
+    collision.timeOfImpact = timeOfImpact;
+    collision.body1.body = sphere;
+    collision.body1.transformAtCollision.position = centre;
+    collision.body2.body = line;
+    collision.body2.transformAtCollision.position = line->currentTransform.position;
+    collision.collisionPoint = contact;
+    SetMotionsBeforeCollision(collision);
+    return true;
+  }
+
+  // The contact would lie beyond an end: that end as a still ball of radius 0, hit or miss.
+  Vector3 end = Vector3::Dot(lineEnd - lineStart, contact - lineStart) > 0.0f ? lineEnd : lineStart;
+  return SweptSpheresIfAny(sphere, line, sphereStart, sphereEnd, radius, end, end, 0.0f, collision);
+}
+
+// The record is written only on a hit, as a whole; nothing before that reads it. The wrappers above
+// give the all-zero record on a miss.
+bool CollisionDetection::SphereLineIfAny(const ColliderBody& body1, const ColliderBody& body2,
+                                         const LineShape& line, Collision& collision) {
   const SphereShape* sphere = HasShape(body1) ? body1.body->GetShape<SphereShape>() : nullptr;
   if (sphere == nullptr || body2.body == nullptr) return false;
   float radius = sphere->radius;
@@ -342,84 +431,42 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
 
   // Each foot of a perpendicular is found only when its test is reached: they depend on the four
   // points alone, so the order of finding them changes nothing.
-  bool faceContact = IsBetweenInclusive(lineStart, lineEnd, crossing) &&
-                     IsBetweenInclusive(sphereStart, sphereEnd, crossing);  // the path crosses the segment
+  bool faceContact = BetweenInclusive(lineStart, lineEnd, crossing) &&
+                     BetweenInclusive(sphereStart, sphereEnd, crossing);  // the path crosses the segment
   if (!faceContact) {
     // The move ends with the ball overlapping the segment.
     Vector3 endFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereEnd);
     faceContact =
-        IsBetweenInclusive(lineStart, lineEnd, endFoot) && (sphereEnd - endFoot).magnitude() <= radius;
+        BetweenInclusive(lineStart, lineEnd, endFoot) && (sphereEnd - endFoot).magnitude() <= radius;
   }
   if (!faceContact) {
     // The path passes within a radius of the first end ...
     Vector3 lineStartFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineStart);
-    faceContact = IsBetweenInclusive(sphereStart, sphereEnd, lineStartFoot) &&
+    faceContact = BetweenInclusive(sphereStart, sphereEnd, lineStartFoot) &&
                   (lineStart - lineStartFoot).magnitude() <= radius;
   }
   if (!faceContact) {
     // ... or of the second end.
     Vector3 lineEndFoot = GetClosestLineApproachToAPoint(sphereStart, sphereEnd, lineEnd);
-    faceContact = IsBetweenInclusive(sphereStart, sphereEnd, lineEndFoot) &&
+    faceContact = BetweenInclusive(sphereStart, sphereEnd, lineEndFoot) &&
                   (lineEnd - lineEndFoot).magnitude() <= radius;
   }
+  bool hit = false;
   if (faceContact) {
     Vector3 startFoot = GetClosestLineApproachToAPoint(lineStart, lineEnd, sphereStart);
-    collision = GetCollisionSphereLine(body1.body, body2.body, crossing, radius, sphereStart, sphereEnd,
-                                       lineStart, lineEnd, startFoot);
+    hit = SphereLineFaceIfAny(body1.body, body2.body, crossing, radius, sphereStart, sphereEnd, lineStart,
+                              lineEnd, startFoot, collision);
   } else {
     // The ends as still balls of radius 0; the first end only when the second misses.
-    if (!TryGetSphereSphereCollision(body1.body, body2.body, sphereStart, sphereEnd, radius, lineEnd, lineEnd,
-                                     0.0f, collision)) {
-      TryGetSphereSphereCollision(body1.body, body2.body, sphereStart, sphereEnd, radius, lineStart,
-                                  lineStart, 0.0f, collision);
-    }
+    hit = SweptSpheresIfAny(body1.body, body2.body, sphereStart, sphereEnd, radius, lineEnd, lineEnd, 0.0f,
+                            collision) ||
+          SweptSpheresIfAny(body1.body, body2.body, sphereStart, sphereEnd, radius, lineStart, lineStart,
+                            0.0f, collision);
   }
-  if (collision.isColliding) SetRotationsAtImpact(collision, body1, body2);
+  if (!hit) return false;
+  SetRotationsAtImpact(collision, body1, body2);
   SetMotionsBeforeCollision(collision);
-  return collision.isColliding;
-}
-
-Collision CollisionDetection::GetCollisionSphereLine(PhysicsBody* sphere, PhysicsBody* line,
-                                                     Vector3 movementIntersection, float radius,
-                                                     Vector3 sphereStart, Vector3 sphereEnd,
-                                                     Vector3 lineStart, Vector3 lineEnd,
-                                                     Vector3 closestPointOnLineToStartMove) {
-  Collision result = Collision::indentity();
-  Vector3 move = sphereEnd - sphereStart;
-  float moveLength = move.magnitude();
-  Vector3 direction = move.normalized();
-  // A move below the 1e-5 length cut still has a direction.
-  if (direction.z == 0.0f && direction.x == 0.0f) direction = (move * 100000.0f).normalized();
-
-  // Similar triangles: the centre is one radius from the line `back` before the crossing, where the
-  // start lies |closest - start| from the line. A start exactly on the line gives 0/0 = NaN, which
-  // fails the on-segment test below and falls through to the end-point test.
-  float toCrossing = (movementIntersection - sphereStart).magnitude();
-  float startToLine = (closestPointOnLineToStartMove - sphereStart).magnitude();
-  float back = (toCrossing * radius) / startToLine;
-  Vector3 centre = movementIntersection - direction * back;
-  Vector3 contact = GetClosestLineApproachToAPoint(lineStart, lineEnd, centre);
-
-  if (IsBetweenInclusive(lineStart, lineEnd, contact)) {
-    float timeOfImpact = 0.0f;
-    if (move.sqrMagnitude() >= kMinSqrMove) {
-      Vector3 unitMove = move.normalized();
-      timeOfImpact = std::fabs(Vector3::Dot(centre - sphereStart, unitMove) / moveLength);
-    }
-    result.timeOfImpact = timeOfImpact;
-    result.body1.body = sphere;
-    result.body1.transformAtCollision.position = centre;
-    result.body2.body = line;
-    result.body2.transformAtCollision.position = line->currentTransform.position;
-    result.collisionPoint = contact;
-    SetMotionsBeforeCollision(result);
-    return result;
-  }
-
-  // The contact would lie beyond an end: that end as a still ball of radius 0, hit or miss.
-  Vector3 end = Vector3::Dot(lineEnd - lineStart, contact - lineStart) > 0.0f ? lineEnd : lineStart;
-  TryGetSphereSphereCollision(sphere, line, sphereStart, sphereEnd, radius, end, end, 0.0f, result);
-  return result;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,9 +497,9 @@ bool CollisionDetection::TryGetSphereCompositeLineCollision(const ColliderBody& 
   Collision record{};
   for (const auto& segment : chain->lineShapes) {
     if (segment == nullptr) continue;
-    // Strictly earlier only: on a tie the segment listed first keeps the contact.
-    if (TryGetSphereLineCollision2(body1, body2, *segment, record) &&
-        (!found || record.timeOfImpact < bestTime)) {
+    // Strictly earlier only: on a tie the segment listed first keeps the contact. `record` is read
+    // only after a hit, which writes it as a whole.
+    if (SphereLineIfAny(body1, body2, *segment, record) && (!found || record.timeOfImpact < bestTime)) {
       best = record;
       found = record.isColliding;
       bestTime = record.timeOfImpact;

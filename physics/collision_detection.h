@@ -68,11 +68,16 @@ class CollisionDetection {
  private:
   static constexpr float epsilon = 1e-6f;
 
-  static Collision GetCollisionSphereLine(PhysicsBody* sphere, PhysicsBody* line,
-                                          engine::Vector3 movementIntersection, float radius,
-                                          engine::Vector3 sphereStart, engine::Vector3 sphereEnd,
-                                          engine::Vector3 lineStart, engine::Vector3 lineEnd,
-                                          engine::Vector3 closestPointOnLineToStartMove);
+  // The segment test from the crossing of the path with the segment's line on: the face contact,
+  // or the nearer end as a still ball when the contact falls beyond it. Writes the record only on
+  // a hit.
+  static bool SphereLineFaceIfAny(PhysicsBody* sphere, PhysicsBody* line,
+                                  engine::Vector3 movementIntersection, float radius,
+                                  engine::Vector3 sphereStart, engine::Vector3 sphereEnd,
+                                  engine::Vector3 lineStart, engine::Vector3 lineEnd,
+                                  engine::Vector3 closestPointOnLineToStartMove, Collision& collision);
+  // IsBetweenInclusive in the form the tests inline.
+  static bool BetweenInclusive(engine::Vector3 start, engine::Vector3 end, engine::Vector3 point);
   static engine::Vector3 GetIntersectionBetweenLines(engine::Vector3 p1Line1, engine::Vector3 p2Line1,
                                                      engine::Vector3 p1Line2, engine::Vector3 p2Line2);
   static engine::Vector3 GetClosestLineApproachToAPoint(engine::Vector3 p1Line1, engine::Vector3 p2Line1,
@@ -89,6 +94,9 @@ class CollisionDetection {
   // TryGetCollision without the all-zero record on false; a true answer writes the same record.
   static bool TryGetCollisionIfAny(const ColliderBody& body1, const ColliderBody& body2,
                                    Collision& collision);
+  // The segment test in the same form (TryGetSphereLineCollision2 without the all-zero record).
+  static bool SphereLineIfAny(const ColliderBody& body1, const ColliderBody& body2, const LineShape& line,
+                              Collision& collision);
   // The two ball-ball tests in the same form.
   static bool SphereSphereIfAny(const ColliderBody& cb1, const ColliderBody& cb2, Collision& collision);
   static bool SweptSpheresIfAny(PhysicsBody* body1, PhysicsBody* body2, engine::Vector3 s1Start,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "engine/base/debug.h"
 #include "engine/base/text.h"
@@ -11,6 +12,7 @@
 #include "physics/math/math_ex.h"
 #include "physics/physics_body.h"
 #include "physics/shape.h"
+#include "physics/sphere_shape.h"
 
 namespace VQPhysics {
 
@@ -55,11 +57,49 @@ void RequireResolvableSides(const Collision& collision) {
   }
 }
 
-}  // namespace
+// The pairwise resolution runs for every reported contact. The helpers below are the calls it makes
+// most, written so that they inline: each computes the same value with the same operations as the
+// function it stands for.
 
-LinearImpulseResult CollisionResolution::ResolveLinearImpulse(const CollidingBody& cb1,
-                                                              const CollidingBody& cb2, float speedOfBody1,
-                                                              float speedOfBody2) {
+// CollidingBody::mass().
+[[gnu::always_inline]] inline float MassOf(const CollidingBody& side) {
+  if (side.body == nullptr || side.body->shape == nullptr) return 0.0f;
+  float m = side.body->shape->mass;
+  if (side.useMassMult) return m * side.massMult;
+  return m;
+}
+
+// Shape queries. A shape that is exactly a SphereShape answers from SphereShape's own inline members,
+// the functions the virtual calls would reach (a SphereShape takes Shape::MomentOfInertia, which is
+// MomentOfInertiaWithoutMass() * mass); any other shape, a class derived from SphereShape included,
+// is asked through the virtual call as before.
+[[gnu::always_inline]] inline const SphereShape* ExactSphere(const Shape& shape) {
+  return &typeid(shape) == &typeid(SphereShape) ? static_cast<const SphereShape*>(&shape) : nullptr;
+}
+
+[[gnu::always_inline]] inline float DistanceToSurface(const Shape& shape, Vector3 direction) {
+  if (const SphereShape* sphere = ExactSphere(shape))
+    return sphere->SphereShape::GetDistanceToSurface(direction);
+  return shape.GetDistanceToSurface(direction);
+}
+
+[[gnu::always_inline]] inline float MomentOfInertiaWithoutMass(const Shape& shape) {
+  if (const SphereShape* sphere = ExactSphere(shape))
+    return sphere->SphereShape::MomentOfInertiaWithoutMass();
+  return shape.MomentOfInertiaWithoutMass();
+}
+
+[[gnu::always_inline]] inline float MomentOfInertia(const Shape& shape) {
+  if (const SphereShape* sphere = ExactSphere(shape)) {
+    float withoutMass = sphere->SphereShape::MomentOfInertiaWithoutMass();
+    return withoutMass * shape.mass;
+  }
+  return shape.MomentOfInertia();
+}
+
+[[gnu::always_inline]] inline LinearImpulseResult LinearImpulse(const CollidingBody& cb1,
+                                                                const CollidingBody& cb2, float speedOfBody1,
+                                                                float speedOfBody2) {
   if (cb1.body == nullptr || cb2.body == nullptr) {
     throw NullReferenceError("ResolveLinearImpulse: a side of the collision has no body");
   }
@@ -72,8 +112,8 @@ LinearImpulseResult CollisionResolution::ResolveLinearImpulse(const CollidingBod
   if (b1.shape == nullptr || (IsDynamic(b2) && b2.shape == nullptr)) {
     throw NullReferenceError("ResolveLinearImpulse: a dynamic body has no shape");
   }
-  float m1 = cb1.mass();
-  float m2 = cb2.mass();
+  float m1 = MassOf(cb1);
+  float m2 = MassOf(cb2);
   float u1 = speedOfBody1;
   float u2 = speedOfBody2;
   float e = PhysicsBody::Restitution(b1, b2);
@@ -90,17 +130,20 @@ LinearImpulseResult CollisionResolution::ResolveLinearImpulse(const CollidingBod
   if (cushion.useHeightOffsetInCollision) {
     // The cushion pushes at R*f above the centre: the impulse m*(vn1 - u1) times that arm, over
     // the moment of inertia m*J, is the spin change (the mass cancels).
-    float radius = b1.shape->GetDistanceToSurface(Vector3::down());
+    float radius = DistanceToSurface(*b1.shape, Vector3::down());
     float arm = radius * cushion.heightOffsetRadiusFactor;
-    float inertiaPerMass = b1.shape->MomentOfInertiaWithoutMass();
+    float inertiaPerMass = MomentOfInertiaWithoutMass(*b1.shape);
     result.angularSpeedChange = ((result.vn1 - u1) * arm) / inertiaPerMass;
   }
   return result;
 }
 
-CollisionResolution::NormalExchange CollisionResolution::ResolveNormalExchange(Collision& collision,
-                                                                               const MotionParams& motion1,
-                                                                               const MotionParams& motion2) {
+// CollisionResolution::ResolveNormalExchange; a template only so that it can be handed the resolver's
+// own record type.
+template <typename NormalExchange>
+[[gnu::always_inline]] inline NormalExchange NormalExchangeOf(Collision& collision,
+                                                              const MotionParams& motion1,
+                                                              const MotionParams& motion2) {
   NormalExchange x;
   const PhysicsBody& b1 = *collision.body1.body;
   const PhysicsBody& b2 = *collision.body2.body;
@@ -110,12 +153,12 @@ CollisionResolution::NormalExchange CollisionResolution::ResolveNormalExchange(C
   x.t = Vector3::Cross(x.n, Vector3::up());
   // A static body counts with mass 0 and no speed.
   if (x.dynamic1) {
-    x.m1 = collision.body1.mass();
+    x.m1 = MassOf(collision.body1);
     x.un1 = Vector3::Dot(x.n, motion1.velocity);
     x.ut1 = Vector3::Dot(x.t, motion1.velocity);
   }
   if (x.dynamic2) {
-    x.m2 = collision.body2.mass();
+    x.m2 = MassOf(collision.body2);
     x.un2 = Vector3::Dot(x.n, motion2.velocity);
     x.ut2 = Vector3::Dot(x.t, motion2.velocity);
   }
@@ -124,13 +167,13 @@ CollisionResolution::NormalExchange CollisionResolution::ResolveNormalExchange(C
   collision.body2.transformResolution =
       x.dynamic2 ? collision.body2.transformAtCollision : b2.currentTransform;
   if (x.dynamic1) {
-    LinearImpulseResult r = ResolveLinearImpulse(collision.body1, collision.body2, x.un1, x.un2);
+    LinearImpulseResult r = LinearImpulse(collision.body1, collision.body2, x.un1, x.un2);
     collision.body1.motionResolution.velocity = x.n * r.vn1 + x.t * x.ut1;
     collision.body1.motionResolution.angularVelocity =
         motion1.angularVelocity + r.GetAngularVelocityChange(x.n);
   }
   if (x.dynamic2) {
-    LinearImpulseResult r = ResolveLinearImpulse(collision.body2, collision.body1, x.un2, x.un1);
+    LinearImpulseResult r = LinearImpulse(collision.body2, collision.body1, x.un2, x.un1);
     collision.body2.motionResolution.velocity = x.n * r.vn1 + x.t * x.ut2;
     collision.body2.motionResolution.angularVelocity =
         motion2.angularVelocity + r.GetAngularVelocityChange(x.n);
@@ -138,7 +181,9 @@ CollisionResolution::NormalExchange CollisionResolution::ResolveNormalExchange(C
   return x;
 }
 
-float CollisionResolution::NormalImpulse(const Collision& collision, const NormalExchange& x) {
+// CollisionResolution::NormalImpulse.
+template <typename NormalExchange>
+[[gnu::always_inline]] inline float NormalImpulseOf(const Collision& collision, const NormalExchange& x) {
   float fn = std::fabs(x.un2 * x.m2 - x.un1 * x.m1);
   float e = PhysicsBody::Restitution(*collision.body1.body, *collision.body2.body);
   // Against a fixed body the momentum change is (1 + e) times the moving body's momentum.
@@ -147,13 +192,31 @@ float CollisionResolution::NormalImpulse(const Collision& collision, const Norma
   return fn;
 }
 
+}  // namespace
+
+LinearImpulseResult CollisionResolution::ResolveLinearImpulse(const CollidingBody& cb1,
+                                                              const CollidingBody& cb2, float speedOfBody1,
+                                                              float speedOfBody2) {
+  return LinearImpulse(cb1, cb2, speedOfBody1, speedOfBody2);
+}
+
+CollisionResolution::NormalExchange CollisionResolution::ResolveNormalExchange(Collision& collision,
+                                                                               const MotionParams& motion1,
+                                                                               const MotionParams& motion2) {
+  return NormalExchangeOf<NormalExchange>(collision, motion1, motion2);
+}
+
+float CollisionResolution::NormalImpulse(const Collision& collision, const NormalExchange& x) {
+  return NormalImpulseOf(collision, x);
+}
+
 void CollisionResolution::ResolveCollision3(Collision& collision) {
   RequireResolvableSides(collision);
   const PhysicsBody& b1 = *collision.body1.body;
   const PhysicsBody& b2 = *collision.body2.body;
   const MotionParams motion1 = b1.myMotion;
   const MotionParams motion2 = b2.myMotion;
-  const NormalExchange x = ResolveNormalExchange(collision, motion1, motion2);
+  const NormalExchange x = NormalExchangeOf<NormalExchange>(collision, motion1, motion2);
   const Vector3 n = x.n;
   const Vector3 t = x.t;
   const Vector3 up = Vector3::up();
@@ -162,9 +225,9 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
   const Shape& shape2 = *b2.shape;
 
   // Contact values: body 1's radius towards the contact serves both bodies.
-  float radius = shape1.GetDistanceToSurface(n);
-  float inertia1 = shape1.MomentOfInertia();
-  float inertia2 = shape2.MomentOfInertia();
+  float radius = DistanceToSurface(shape1, n);
+  float inertia1 = MomentOfInertia(shape1);
+  float inertia2 = MomentOfInertia(shape2);
   float spin1 = motion1.angularVelocity.y;
   float spin2 = motion2.angularVelocity.y;
   if (canPrintDebugMessages) {
@@ -174,7 +237,7 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
     Trace("un2 " + Text(x.un2) + " u2 " + vel2.ToString() + " m2 " + Text(x.m2));
   }
 
-  float fn = NormalImpulse(collision, x);
+  float fn = NormalImpulseOf(collision, x);
   float mu = PhysicsBody::DynamicFriction(b1, b2, x.un2 - x.un1);
   float ft = mu * fn;
   if (canPrintDebugMessages) {
@@ -217,8 +280,8 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
 
   // Spin about a horizontal axis: the speed along n of each ball's lowest point due to its
   // horizontal spin, against the same friction limit.
-  float lowest1 = shape1.GetDistanceToSurface(down);
-  float lowest2 = shape2.GetDistanceToSurface(down);
+  float lowest1 = DistanceToSurface(shape1, down);
+  float lowest2 = DistanceToSurface(shape2, down);
   Vector3 horizontal1{motion1.angularVelocity.x, 0.0f, motion1.angularVelocity.z};
   Vector3 horizontal2{motion2.angularVelocity.x, 0.0f, motion2.angularVelocity.z};
   float q1 = Vector3::Dot(n, Vector3::Cross(horizontal1, down * lowest1));

@@ -248,6 +248,63 @@ TEST(CollisionResolutionTest, CushionHitWithHeightOffset) {
   }
 }
 
+// A sphere class of the game code that answers the shape queries for another radius than its field
+// holds: the resolvers must take its answers, giving what a plain sphere of that radius gives.
+struct SphereOfOtherRadius : VQPhysics::SphereShape {
+  float answered = 0.0f;
+  float GetDistanceToSurface(Vector3 /*hitPoint*/) const override { return answered; }
+  float MomentOfInertiaWithoutMass() const override {
+    float twoR = answered * 2.0f;
+    float rTwoR = answered * twoR;
+    return rTwoR / 5.0f;
+  }
+};
+
+// An oblique ball-ball hit and a cushion hit with contact height, resolved with plain spheres or with
+// spheres of the class above answering for the same radii; the records' resolutions only.
+struct TwoHits {
+  Collision pair, atCushion;
+};
+TwoHits ResolveTwoHits(Resolver resolve, bool derived) {
+  const Material m{0.9f, 0.0f, 0.2f, true};
+  auto b1 = Ball({0, 0, 0}, 0.5f, 1, {1, 0, 0}, {2, -3, 1}, m);
+  auto b2 = Ball({0.6f, 0, 0.8f}, 0.25f, 0.5f, {}, {0, 1, 0}, m);
+  auto ball = Ball({0, 0, 0}, 0.5f, 1, {0.5f, 0, -1}, {1, 0, 2}, {0.8f, 1.0f, 0.1f, true});
+  auto cushion = MakeCushion(MakeSegment({-1, 0, -0.5f}, {1, 0, -0.5f}));
+  cushion->physicsDefinitions->restitutionCoefficient = 0.5f;
+  cushion->physicsDefinitions->dynamicFrictionCoefficient = 0.2f;
+  cushion->physicsDefinitions->useHeightOffsetInCollision = true;
+  if (derived) {
+    for (PhysicsBody* body : {b1.get(), b2.get(), ball.get()}) {
+      auto shape = std::make_shared<SphereOfOtherRadius>();
+      shape->answered = static_cast<const VQPhysics::SphereShape&>(*body->shape).radius;
+      shape->radius = 0.1f;
+      shape->mass = body->shape->mass;
+      body->shape = shape;
+    }
+  }
+  TwoHits hits{Record(*b1, *b2, {3, 0, 4}), Record(*ball, *cushion, {0, 0, -0.5f})};
+  resolve(hits.pair);
+  resolve(hits.atCushion);
+  return hits;
+}
+
+TEST(CollisionResolutionTest, DerivedSphereShapesAnswerForThemselves) {
+  for (const Version& version : kVersions) {
+    SCOPED_TRACE(version.name);
+    const TwoHits plain = ResolveTwoHits(version.resolve, false);
+    const TwoHits derived = ResolveTwoHits(version.resolve, true);
+    const VQPhysics::CollidingBody* sides[][2] = {{&derived.pair.body1, &plain.pair.body1},
+                                                  {&derived.pair.body2, &plain.pair.body2},
+                                                  {&derived.atCushion.body1, &plain.atCushion.body1}};
+    for (const auto& side : sides) {
+      ExpectBits(side[0]->motionResolution.velocity, side[1]->motionResolution.velocity, "velocity");
+      ExpectBits(side[0]->motionResolution.angularVelocity, side[1]->motionResolution.angularVelocity,
+                 "spin");
+    }
+  }
+}
+
 TEST(CollisionResolutionTest, VersionOneReadsTheRecordVersionZeroAndFourTheBodies) {
   const Material m{0.9f, 0.0f, 0.2f, true};
   auto b1 = Ball({0, 0, 0}, 0.5f, 1, {1, 0, 0}, {2, -3, 1}, m);

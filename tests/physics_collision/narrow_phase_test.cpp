@@ -60,6 +60,21 @@ void ExpectContact(const Collision& c, const PhysicsBody* body1, const PhysicsBo
   EXPECT_EQ(Bits(c.timeOfImpact), Bits(timeOfImpact)) << c.timeOfImpact;
 }
 
+// The fields of a contact record that no test writes: the values of Collision::indentity().
+void ExpectIdentityRest(const Collision& c) {
+  for (const auto* side : {&c.body1, &c.body2}) {
+    ExpectBits(side->transformResolution.position, Vector3::zero(), "resolution position");
+    EXPECT_EQ(side->transformResolution.rotation, Quaternion::identity());
+    ExpectBits(side->motionResolution.velocity, Vector3::zero(), "resolution velocity");
+    ExpectBits(side->motionResolution.angularVelocity, Vector3::zero(), "resolution spin");
+    EXPECT_FALSE(side->useMassMult);
+    EXPECT_EQ(Bits(side->massMult), 0u);
+  }
+  EXPECT_EQ(c.resolverVersion, 0);
+  EXPECT_FALSE(c.isCanceled);
+  EXPECT_EQ(Bits(c.currentWorldTimeOfImpact), 0u);
+}
+
 // A record that has been filled must not keep anything of an earlier test.
 Collision Dirty() {
   Collision c = Collision::indentity();
@@ -147,6 +162,7 @@ TEST_F(NarrowPhaseTest, BallAgainstBallTable) {
     EXPECT_EQ(c.resolverVersion, 0);
     EXPECT_FALSE(c.isCanceled);
     EXPECT_EQ(Bits(c.currentWorldTimeOfImpact), 0u);
+    ExpectIdentityRest(c);
   }
 }
 
@@ -353,6 +369,7 @@ TEST_F(NarrowPhaseTest, BallAgainstSegmentTable) {
     ExpectBits(c.body1.motionBeforeCollision.velocity, ball->myMotion.velocity, "motion");
     EXPECT_EQ(c.body1.transformAtCollision.rotation, Quaternion::identity());
     EXPECT_EQ(c.body2.transformAtCollision.rotation, Quaternion::identity());
+    ExpectIdentityRest(c);
   }
 }
 
@@ -373,6 +390,65 @@ TEST_F(NarrowPhaseTest, SegmentIsPlacedByTheCushionsTransformAndTheBallByItsOffs
   EXPECT_EQ(c.body1.transformAtCollision.position, (Vector3{0, 0, -0.5f}));
   EXPECT_EQ(c.collisionPoint, (Vector3{0, 0, -1}));
   EXPECT_EQ(c.body2.transformAtCollision.position, (Vector3{0, 0, -1}));
+}
+
+// A turned cushion and a turned ball with an offset centre meet exactly as an unturned cushion and
+// ball whose points were turned beforehand by the engine's rotation, engine::operator*(Quaternion,
+// Vector3): the placements on the table plane follow that rotation to the bit. The tilted turns
+// give every term of the rotation a part; the ball turns during its move in the last two rows.
+TEST_F(NarrowPhaseTest, TurnedBodiesArePlacedByTheEnginesRotation) {
+  const Quaternion tilt = Quaternion::Normalize({0.3f, -0.5f, 0.2f, 0.8f});
+  const Quaternion otherTilt = Quaternion::Normalize({-0.6f, 0.1f, 0.4f, 0.3f});
+  const Quaternion quarterTurn = Quaternion::AngleAxis(90.0f, Vector3::up());
+  struct Case {
+    const char* name;
+    Quaternion cushionTurn, ballTurn, ballNextTurn;
+    float ballX;  // x of the ball's straight path from z = 2 to z = -2
+  };
+  const Case cases[] = {
+      {"face contact, tilted cushion", tilt, Quaternion::identity(), Quaternion::identity(), 0.2f},
+      {"face contact, quarter-turned cushion", quarterTurn, otherTilt, otherTilt, -0.3f},
+      {"face contact, ball turning", otherTilt, tilt, quarterTurn, 0.45f},
+      {"beyond the end, ball turning", tilt, quarterTurn, otherTilt, 1.3f},
+  };
+  const Vector3 cushionAt{0.1f, 0.2f, -0.15f};
+  const Vector3 ballOffset{0.05f, 0.1f, -0.2f};
+  // The local points that the turn takes close to (-1, 0, 0) and (1, 0, 0) on the table.
+  auto local = [&](Quaternion turn, Vector3 world) {
+    return Quaternion::Inverse(turn) * (world - cushionAt);
+  };
+  auto onTable = [](Vector3 v) { return Vector3{v.x, 0.0f, v.z}; };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Vector3 p1 = local(row.cushionTurn, {-1, 0, 0});
+    const Vector3 p2 = local(row.cushionTurn, {1, 0, 0});
+    auto cushion = MakeCushion(MakeSegment(p1, p2), cushionAt);
+    cushion->currentTransform.rotation = row.cushionTurn;
+    auto sphere = std::make_shared<VQPhysics::SphereShape>();
+    sphere->radius = 0.5f;
+    sphere->position = ballOffset;
+    PhysicsBody ball;
+    ball.shape = sphere;
+    ball.type = PhysicsBodyType::DynamicBody;
+    ball.currentTransform = At(Vector3{row.ballX, 0, 2} - row.ballTurn * ballOffset, row.ballTurn);
+    const Transform ballNext =
+        At(Vector3{row.ballX, 0, -2} - row.ballNextTurn * ballOffset, row.ballNextTurn);
+
+    // The same move with everything turned beforehand.
+    auto flatCushion = MakeCushion(
+        MakeSegment(onTable(cushionAt + row.cushionTurn * p1), onTable(cushionAt + row.cushionTurn * p2)));
+    auto flatBall = MakeBall(onTable(ball.currentTransform.position + row.ballTurn * ballOffset), 0.5f);
+    const Vector3 flatEnd = onTable(ballNext.position + row.ballNextTurn * ballOffset);
+
+    Collision turned;
+    Collision flat;
+    ASSERT_TRUE(CollisionDetection::TryGetCollision(ColliderBody(&ball, ballNext), Still(*cushion), turned));
+    ASSERT_TRUE(CollisionDetection::TryGetCollision(Moving(*flatBall, flatEnd), Still(*flatCushion), flat));
+    EXPECT_EQ(Bits(turned.timeOfImpact), Bits(flat.timeOfImpact));
+    ExpectBits(turned.collisionPoint, flat.collisionPoint, "collisionPoint");
+    ExpectBits(turned.body1.transformAtCollision.position, flat.body1.transformAtCollision.position,
+               "centre");
+  }
 }
 
 TEST_F(NarrowPhaseTest, BetweenInclusiveToleratesEpsilonAndIgnoresHeight) {
