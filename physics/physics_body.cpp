@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #if defined(__SSE2__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -34,24 +35,31 @@ bool IsAllZero(const PreciseMotionParams& m) {
 // (the q factor first, the running sum first), and a packed IEEE operation rounds each lane exactly
 // as the scalar one does. Only the w lane subtracts in the first two sums: both the sum and the
 // difference are formed and the lane is taken from the difference.
+// The lanes of v in the order the immediate names, into a new register: the one-operand shuffle
+// leaves v as it is, where the two-operand one would first copy it.
+template <int kOrder>
+[[gnu::always_inline]] inline __m128 Permute(__m128 v) {
+  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), kOrder));
+}
+
 [[gnu::always_inline]] inline engine::Quaternion RotateStep(__m128 Q, const engine::Quaternion& r) {
   static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
   float rv[4];
   std::memcpy(rv, &r, sizeof(rv));
-  const __m128 R = _mm_loadu_ps(rv);                                            // (r.x, r.y, r.z, r.w)
-  const __m128 p0 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(0, 0, 0, 0)),   // q.w
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(2, 1, 0, 3)));  // (r.w, r.x, r.y, r.z)
-  const __m128 p1 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(3, 2, 1, 1)),   // (q.x, q.x, q.y, q.z)
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(3, 3, 3, 0)));  // (r.x, r.w, r.w, r.w)
-  const __m128 p2 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(1, 3, 2, 2)),   // (q.y, q.y, q.z, q.x)
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(1, 0, 2, 1)));  // (r.y, r.z, r.x, r.y)
-  const __m128 p3 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(2, 1, 3, 3)),   // (q.z, q.z, q.x, q.y)
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(0, 2, 1, 2)));  // (r.z, r.y, r.z, r.x)
+  const __m128 R = _mm_loadu_ps(rv);                                        // (r.x, r.y, r.z, r.w)
+  const __m128 p0 = _mm_mul_ps(Permute<_MM_SHUFFLE(0, 0, 0, 0)>(Q),         // q.w
+                               Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R));        // (r.w, r.x, r.y, r.z)
+  const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(Q),         // (q.x, q.x, q.y, q.z)
+                               Permute<_MM_SHUFFLE(3, 3, 3, 0)>(R));        // (r.x, r.w, r.w, r.w)
+  const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(Q),         // (q.y, q.y, q.z, q.x)
+                               Permute<_MM_SHUFFLE(1, 0, 2, 1)>(R));        // (r.y, r.z, r.x, r.y)
+  const __m128 p3 = _mm_mul_ps(Permute<_MM_SHUFFLE(2, 1, 3, 3)>(Q),         // (q.z, q.z, q.x, q.y)
+                               Permute<_MM_SHUFFLE(0, 2, 1, 2)>(R));        // (r.z, r.y, r.z, r.x)
   const __m128 t1 = _mm_move_ss(_mm_add_ps(p0, p1), _mm_sub_ps(p0, p1));
   const __m128 t2 = _mm_move_ss(_mm_add_ps(t1, p2), _mm_sub_ps(t1, p2));
   const __m128 wxyz = _mm_sub_ps(t2, p3);
   float ov[4];
-  _mm_storeu_ps(ov, _mm_shuffle_ps(wxyz, wxyz, _MM_SHUFFLE(0, 3, 2, 1)));
+  _mm_storeu_ps(ov, Permute<_MM_SHUFFLE(0, 3, 2, 1)>(wxyz));
   engine::Quaternion out;
   std::memcpy(&out, ov, sizeof(ov));
   return out;
@@ -110,9 +118,9 @@ namespace {
   // as scalars in the stated order.
   const __m128 w = _mm_move_ss(products, _mm_setzero_ps());
   const __m128 squares = _mm_mul_ps(w, w);
-  const float wxwx = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
-  const float wywy = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
-  const float wzwz = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 3, 3)));
+  const float wxwx = _mm_cvtss_f32(Permute<_MM_SHUFFLE(1, 1, 1, 1)>(squares));
+  const float wywy = _mm_cvtss_f32(Permute<_MM_SHUFFLE(2, 2, 2, 2)>(squares));
+  const float wzwz = _mm_cvtss_f32(Permute<_MM_SHUFFLE(3, 3, 3, 3)>(squares));
   float theta = RootOfSquares((wywy + wxwx) + wzwz);
   // The axis and q in the same lanes: w.x / theta and s * axis.x are lane-wise divisions and
   // products of the same operands; lane w holds 0 (+0 / theta) until c goes there.
