@@ -46,15 +46,15 @@ template <int kOrder>
   static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
   float rv[4];
   std::memcpy(rv, &r, sizeof(rv));
-  const __m128 R = _mm_loadu_ps(rv);                                        // (r.x, r.y, r.z, r.w)
-  const __m128 p0 = _mm_mul_ps(Permute<_MM_SHUFFLE(0, 0, 0, 0)>(Q),         // q.w
-                               Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R));        // (r.w, r.x, r.y, r.z)
-  const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(Q),         // (q.x, q.x, q.y, q.z)
-                               Permute<_MM_SHUFFLE(3, 3, 3, 0)>(R));        // (r.x, r.w, r.w, r.w)
-  const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(Q),         // (q.y, q.y, q.z, q.x)
-                               Permute<_MM_SHUFFLE(1, 0, 2, 1)>(R));        // (r.y, r.z, r.x, r.y)
-  const __m128 p3 = _mm_mul_ps(Permute<_MM_SHUFFLE(2, 1, 3, 3)>(Q),         // (q.z, q.z, q.x, q.y)
-                               Permute<_MM_SHUFFLE(0, 2, 1, 2)>(R));        // (r.z, r.y, r.z, r.x)
+  const __m128 R = _mm_loadu_ps(rv);                                  // (r.x, r.y, r.z, r.w)
+  const __m128 p0 = _mm_mul_ps(Permute<_MM_SHUFFLE(0, 0, 0, 0)>(Q),   // q.w
+                               Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R));  // (r.w, r.x, r.y, r.z)
+  const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(Q),   // (q.x, q.x, q.y, q.z)
+                               Permute<_MM_SHUFFLE(3, 3, 3, 0)>(R));  // (r.x, r.w, r.w, r.w)
+  const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(Q),   // (q.y, q.y, q.z, q.x)
+                               Permute<_MM_SHUFFLE(1, 0, 2, 1)>(R));  // (r.y, r.z, r.x, r.y)
+  const __m128 p3 = _mm_mul_ps(Permute<_MM_SHUFFLE(2, 1, 3, 3)>(Q),   // (q.z, q.z, q.x, q.y)
+                               Permute<_MM_SHUFFLE(0, 2, 1, 2)>(R));  // (r.z, r.y, r.z, r.x)
   const __m128 t1 = _mm_move_ss(_mm_add_ps(p0, p1), _mm_sub_ps(p0, p1));
   const __m128 t2 = _mm_move_ss(_mm_add_ps(t1, p2), _mm_sub_ps(t1, p2));
   const __m128 wxyz = _mm_sub_ps(t2, p3);

@@ -13,6 +13,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/quaternion.h"
 #include "engine/base/vector3.h"
 #include "physics/body_records.h"
@@ -241,9 +245,24 @@ class PhysicsBody {
   // answered as AdvancePlainBody says.
   bool RepeatsLastStep(float deltaTime) const {
     static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
-    return std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) == 0 &&
-           std::memcmp(&lastStep_.from, &currentTransform, sizeof(Transform)) == 0 &&
+    if (std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) != 0) return false;
+#if defined(__SSE2__)
+    // The placement and the motion as four 16-byte blocks (the second and the fourth overlap the
+    // first and the third), compared byte by byte; all equal when every byte of the mask is set.
+    static_assert(sizeof(Transform) == 7 * sizeof(float), "seven packed floats");
+    const auto load = [](const void* p, std::size_t offset) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const unsigned char*>(p) + offset));
+    };
+    const __m128i placement =
+        _mm_and_si128(_mm_cmpeq_epi8(load(&lastStep_.from, 0), load(&currentTransform, 0)),
+                      _mm_cmpeq_epi8(load(&lastStep_.from, 12), load(&currentTransform, 12)));
+    const __m128i motion = _mm_and_si128(_mm_cmpeq_epi8(load(&lastStep_.motion, 0), load(&myMotion, 0)),
+                                         _mm_cmpeq_epi8(load(&lastStep_.motion, 8), load(&myMotion, 8)));
+    return _mm_movemask_epi8(_mm_and_si128(placement, motion)) == 0xffff;
+#else
+    return std::memcmp(&lastStep_.from, &currentTransform, sizeof(Transform)) == 0 &&
            std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
+#endif
   }
   // The same test in the order that finds a new prediction soonest: the body has mostly been
   // moved by the very step stored, so the placement's first two words (position x and y) differ
