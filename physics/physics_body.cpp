@@ -88,40 +88,74 @@ template <int kOrder>
 
 namespace {
 
-// One step of from by motion over deltaTime, written into next (which is neither of the two).
-// Always inlined: the repeated-step lookup computes straight into its stored result with it.
-[[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const Transform& from,
-                                                 const MotionParams& motion, Transform& next) {
-  const engine::Vector3& v = motion.velocity;
+// The inputs of a step as the step reads them. With SSE2, blocks of four floats: the placement's
+// first, (p.x, p.y, p.z, r.x), and the motion's two, (v.x, v.y, v.z, omega.x) and
+// (v.z, omega.x, omega.y, omega.z); the rotation is read from the placement when it is needed.
 #if defined(__SSE2__)
-  // The last four components of the motion, (v.z, omega.x, omega.y, omega.z), times the time in
-  // four lanes: each lane is the product of the same two operands as the scalar one. Lane 0 is
-  // v.z * deltaTime of the position, lanes 1..3 are w below.
+// Four floats from and to any address, in memory order. The unaligned load and store access
+// memory through a type that may alias any other, so a block of a record is read as it is.
+[[gnu::always_inline]] inline __m128 LoadFour(const void* p) {
+  return _mm_loadu_ps(static_cast<const float*>(p));
+}
+[[gnu::always_inline]] inline void StoreFour(void* p, __m128 v) {
+  _mm_storeu_ps(static_cast<float*>(p), v);
+}
+
+struct StepBlocks {
+  __m128 place;
+  __m128 motionLow;
+  __m128 motionHigh;
+};
+[[gnu::always_inline]] inline StepBlocks LoadStepBlocks(const Transform& from, const MotionParams& motion) {
   static_assert(sizeof(MotionParams) == 6 * sizeof(float), "six packed floats");
-  float vzOmega[4];
-  std::memcpy(vzOmega, reinterpret_cast<const unsigned char*>(&motion) + 2 * sizeof(float), sizeof(vzOmega));
-  const __m128 products = _mm_mul_ps(_mm_loadu_ps(vzOmega), _mm_set1_ps(deltaTime));
-  const float vzDt = _mm_cvtss_f32(products);
+  static_assert(sizeof(Transform) == 7 * sizeof(float), "seven packed floats");
+  const unsigned char* motionBytes = reinterpret_cast<const unsigned char*>(&motion);
+  return StepBlocks{LoadFour(&from), LoadFour(motionBytes), LoadFour(motionBytes + 2 * sizeof(float))};
+}
 #else
-  const engine::Vector3& omega = motion.angularVelocity;
-  const float vzDt = v.z * deltaTime;
+struct StepBlocks {
+  const MotionParams& motion;
+};
+[[gnu::always_inline]] inline StepBlocks LoadStepBlocks(const Transform&, const MotionParams& motion) {
+  return StepBlocks{motion};
+}
 #endif
 
+// One step of from by motion over deltaTime, written into next (which is neither of the two);
+// blocks are LoadStepBlocks(from, motion), which a caller that copies the inputs has loaded
+// already. Always inlined: the repeated-step lookup computes straight into its stored result
+// with it.
+[[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const StepBlocks& blocks,
+                                                 const Transform& from, Transform& next) {
+#if defined(__SSE2__)
+  // Each motion block times the time in four lanes: each lane is the product of the same two
+  // operands as the scalar one. The placement block plus the first: lanes 0..2 are the position,
+  // each the sum of the same two operands as the scalar one; lane 3 is never read, its slot in
+  // next is written again with the rotation. Lanes 1..3 of the second product are w below.
+  const __m128 time = _mm_set1_ps(deltaTime);
+  const __m128 velocityDt = _mm_mul_ps(blocks.motionLow, time);
+  const __m128 products = _mm_mul_ps(blocks.motionHigh, time);
   // The position first: it is then stored before the call for the sine and cosine, so that the
   // time and the velocity need not be kept across it. The two parts share no result.
+  StoreFour(&next, _mm_add_ps(blocks.place, velocityDt));
+#else
+  const engine::Vector3& v = blocks.motion.velocity;
+  const engine::Vector3& omega = blocks.motion.angularVelocity;
+  // The position first, as above.
   next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
-                                  from.position.z + vzDt};
+                                  from.position.z + v.z * deltaTime};
+#endif
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
 #if defined(__SSE2__)
   // w in the lanes (w, x, y, z) that RotateStep takes, lane w +0; the squares lane-wise, summed
-  // as scalars in the stated order.
+  // in lane 0 in the stated order.
   const __m128 w = _mm_move_ss(products, _mm_setzero_ps());
   const __m128 squares = _mm_mul_ps(w, w);
-  const float wxwx = _mm_cvtss_f32(Permute<_MM_SHUFFLE(1, 1, 1, 1)>(squares));
-  const float wywy = _mm_cvtss_f32(Permute<_MM_SHUFFLE(2, 2, 2, 2)>(squares));
-  const float wzwz = _mm_cvtss_f32(Permute<_MM_SHUFFLE(3, 3, 3, 3)>(squares));
-  float theta = RootOfSquares((wywy + wxwx) + wzwz);
+  const __m128 wxwx = Permute<_MM_SHUFFLE(1, 1, 1, 1)>(squares);
+  const __m128 wywy = Permute<_MM_SHUFFLE(2, 2, 2, 2)>(squares);
+  const __m128 wzwz = Permute<_MM_SHUFFLE(3, 3, 3, 3)>(squares);
+  float theta = RootOfSquares(_mm_cvtss_f32(_mm_add_ss(_mm_add_ss(wywy, wxwx), wzwz)));
   // The axis and q in the same lanes: w.x / theta and s * axis.x are lane-wise divisions and
   // products of the same operands; lane w holds 0 (+0 / theta) until c goes there.
   __m128 axis = _mm_setzero_ps();
@@ -152,7 +186,7 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
                                            const MotionParams& myMotion) {
   if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
   Transform next;
-  IntegrateStep(deltaTime, currentTransform, myMotion, next);
+  IntegrateStep(deltaTime, LoadStepBlocks(currentTransform, myMotion), currentTransform, next);
   return next;
 }
 
@@ -160,9 +194,22 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
 // which the callers have taken care of.
 [[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime) {
   lastStep_.deltaTime = deltaTime;
+  const StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
+#if defined(__SSE2__)
+  // The copies are made of the very blocks that the step reads, and one more for the rotation
+  // (each second block overlaps its first), so that each is loaded once for both.
+  const unsigned char* place = reinterpret_cast<const unsigned char*>(&currentTransform);
+  unsigned char* placeCopy = reinterpret_cast<unsigned char*>(&lastStep_.from);
+  unsigned char* motionCopy = reinterpret_cast<unsigned char*>(&lastStep_.motion);
+  StoreFour(placeCopy, blocks.place);
+  StoreFour(placeCopy + 3 * sizeof(float), LoadFour(place + 3 * sizeof(float)));
+  StoreFour(motionCopy, blocks.motionLow);
+  StoreFour(motionCopy + 2 * sizeof(float), blocks.motionHigh);
+#else
   lastStep_.from = currentTransform;
   lastStep_.motion = myMotion;
-  IntegrateStep(deltaTime, currentTransform, myMotion, lastStepResult_);
+#endif
+  IntegrateStep(deltaTime, blocks, currentTransform, lastStepResult_);
 }
 
 Transform PhysicsBody::NewStepOfCurrentTransform(float deltaTime) {
