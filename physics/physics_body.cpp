@@ -121,12 +121,13 @@ struct StepBlocks {
 }
 #endif
 
-// One step of from by motion over deltaTime, written into next (which is neither of the two);
-// blocks are LoadStepBlocks(from, motion), which a caller that copies the inputs has loaded
-// already. Always inlined: the repeated-step lookup computes straight into its stored result
-// with it.
+// One step of from by motion over deltaTime, written into next and, when it is not null, into
+// alsoInto as well (neither of them is from); blocks are LoadStepBlocks(from, motion), which a
+// caller that copies the inputs has loaded already. Always inlined: the repeated-step lookup
+// computes straight into its stored result and the value it returns with it.
 [[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const StepBlocks& blocks,
-                                                 const Transform& from, Transform& next) {
+                                                 const Transform& from, Transform& next,
+                                                 Transform* alsoInto) {
 #if defined(__SSE2__)
   // Each motion block times the time in four lanes: each lane is the product of the same two
   // operands as the scalar one. The placement block plus the first: lanes 0..2 are the position,
@@ -137,13 +138,16 @@ struct StepBlocks {
   const __m128 products = _mm_mul_ps(blocks.motionHigh, time);
   // The position first: it is then stored before the call for the sine and cosine, so that the
   // time and the velocity need not be kept across it. The two parts share no result.
-  StoreFour(&next, _mm_add_ps(blocks.place, velocityDt));
+  const __m128 moved = _mm_add_ps(blocks.place, velocityDt);
+  StoreFour(&next, moved);
+  if (alsoInto != nullptr) StoreFour(alsoInto, moved);
 #else
   const engine::Vector3& v = blocks.motion.velocity;
   const engine::Vector3& omega = blocks.motion.angularVelocity;
   // The position first, as above.
   next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
                                   from.position.z + v.z * deltaTime};
+  if (alsoInto != nullptr) alsoInto->position = next.position;
 #endif
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
@@ -166,6 +170,7 @@ struct StepBlocks {
   FloatMath::SinCos(half, s, c);
   const __m128 q = _mm_move_ss(_mm_mul_ps(_mm_set1_ps(s), axis), _mm_set_ss(c));
   next.rotation = RotateStep(q, from.rotation);
+  if (alsoInto != nullptr) alsoInto->rotation = next.rotation;
 #else
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
   float theta = RootOfSquares((w.y * w.y + w.x * w.x) + w.z * w.z);
@@ -177,6 +182,7 @@ struct StepBlocks {
   FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
   next.rotation = RotateStep(q, from.rotation);
+  if (alsoInto != nullptr) alsoInto->rotation = next.rotation;
 #endif
 }
 
@@ -186,13 +192,13 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
                                            const MotionParams& myMotion) {
   if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
   Transform next;
-  IntegrateStep(deltaTime, LoadStepBlocks(currentTransform, myMotion), currentTransform, next);
+  IntegrateStep(deltaTime, LoadStepBlocks(currentTransform, myMotion), currentTransform, next, nullptr);
   return next;
 }
 
 // The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early return,
 // which the callers have taken care of.
-[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime) {
+[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime, Transform* alsoInto) {
   lastStep_.deltaTime = deltaTime;
   const StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
 #if defined(__SSE2__)
@@ -209,16 +215,20 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
   lastStep_.from = currentTransform;
   lastStep_.motion = myMotion;
 #endif
-  IntegrateStep(deltaTime, blocks, currentTransform, lastStepResult_);
+  IntegrateStep(deltaTime, blocks, currentTransform, lastStepResult_, alsoInto);
 }
 
+// The step is written into the value returned as it is into lastStepResult_, which saves reading
+// the stored result back.
 Transform PhysicsBody::NewStepOfCurrentTransform(float deltaTime) {
-  StoreStep(deltaTime);
-  return lastStepResult_;
+  Transform next;
+  StoreStep(deltaTime, &next);
+  return next;
 }
 
+// currentTransform is the step's from, which it reads until the end: it takes the result after.
 void PhysicsBody::AdvanceByNewStep(float deltaTime) {
-  StoreStep(deltaTime);
+  StoreStep(deltaTime, nullptr);
   currentTransform = lastStepResult_;
 }
 

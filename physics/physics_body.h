@@ -277,8 +277,9 @@ class PhysicsBody {
            std::memcmp(from + kHead, current + kHead, sizeof(Transform) - kHead) == 0 &&
            std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
   }
-  // Stores these inputs and computes their step into lastStepResult_.
-  void StoreStep(float deltaTime);
+  // Stores these inputs and computes their step into lastStepResult_, and into alsoInto too when
+  // it is not null (it is not currentTransform).
+  void StoreStep(float deltaTime, Transform* alsoInto);
   // StoreStep, then that step returned or applied to currentTransform. Out of line, so that the
   // operations that find a repeated step read it back without setting up a stack frame.
   Transform NewStepOfCurrentTransform(float deltaTime);
