@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #if defined(__SSE2__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -34,24 +35,31 @@ bool IsAllZero(const PreciseMotionParams& m) {
 // (the q factor first, the running sum first), and a packed IEEE operation rounds each lane exactly
 // as the scalar one does. Only the w lane subtracts in the first two sums: both the sum and the
 // difference are formed and the lane is taken from the difference.
+// The lanes of v in the order the immediate names, into a new register: the one-operand shuffle
+// leaves v as it is, where the two-operand one would first copy it.
+template <int kOrder>
+[[gnu::always_inline]] inline __m128 Permute(__m128 v) {
+  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), kOrder));
+}
+
 [[gnu::always_inline]] inline engine::Quaternion RotateStep(__m128 Q, const engine::Quaternion& r) {
   static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
   float rv[4];
   std::memcpy(rv, &r, sizeof(rv));
-  const __m128 R = _mm_loadu_ps(rv);                                            // (r.x, r.y, r.z, r.w)
-  const __m128 p0 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(0, 0, 0, 0)),   // q.w
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(2, 1, 0, 3)));  // (r.w, r.x, r.y, r.z)
-  const __m128 p1 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(3, 2, 1, 1)),   // (q.x, q.x, q.y, q.z)
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(3, 3, 3, 0)));  // (r.x, r.w, r.w, r.w)
-  const __m128 p2 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(1, 3, 2, 2)),   // (q.y, q.y, q.z, q.x)
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(1, 0, 2, 1)));  // (r.y, r.z, r.x, r.y)
-  const __m128 p3 = _mm_mul_ps(_mm_shuffle_ps(Q, Q, _MM_SHUFFLE(2, 1, 3, 3)),   // (q.z, q.z, q.x, q.y)
-                               _mm_shuffle_ps(R, R, _MM_SHUFFLE(0, 2, 1, 2)));  // (r.z, r.y, r.z, r.x)
+  const __m128 R = _mm_loadu_ps(rv);                                  // (r.x, r.y, r.z, r.w)
+  const __m128 p0 = _mm_mul_ps(Permute<_MM_SHUFFLE(0, 0, 0, 0)>(Q),   // q.w
+                               Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R));  // (r.w, r.x, r.y, r.z)
+  const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(Q),   // (q.x, q.x, q.y, q.z)
+                               Permute<_MM_SHUFFLE(3, 3, 3, 0)>(R));  // (r.x, r.w, r.w, r.w)
+  const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(Q),   // (q.y, q.y, q.z, q.x)
+                               Permute<_MM_SHUFFLE(1, 0, 2, 1)>(R));  // (r.y, r.z, r.x, r.y)
+  const __m128 p3 = _mm_mul_ps(Permute<_MM_SHUFFLE(2, 1, 3, 3)>(Q),   // (q.z, q.z, q.x, q.y)
+                               Permute<_MM_SHUFFLE(0, 2, 1, 2)>(R));  // (r.z, r.y, r.z, r.x)
   const __m128 t1 = _mm_move_ss(_mm_add_ps(p0, p1), _mm_sub_ps(p0, p1));
   const __m128 t2 = _mm_move_ss(_mm_add_ps(t1, p2), _mm_sub_ps(t1, p2));
   const __m128 wxyz = _mm_sub_ps(t2, p3);
   float ov[4];
-  _mm_storeu_ps(ov, _mm_shuffle_ps(wxyz, wxyz, _MM_SHUFFLE(0, 3, 2, 1)));
+  _mm_storeu_ps(ov, Permute<_MM_SHUFFLE(0, 3, 2, 1)>(wxyz));
   engine::Quaternion out;
   std::memcpy(&out, ov, sizeof(ov));
   return out;
@@ -80,40 +88,78 @@ bool IsAllZero(const PreciseMotionParams& m) {
 
 namespace {
 
-// One step of from by motion over deltaTime, written into next (which is neither of the two).
-// Always inlined: the repeated-step lookup computes straight into its stored result with it.
-[[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const Transform& from,
-                                                 const MotionParams& motion, Transform& next) {
-  const engine::Vector3& v = motion.velocity;
+// The inputs of a step as the step reads them. With SSE2, blocks of four floats: the placement's
+// first, (p.x, p.y, p.z, r.x), and the motion's two, (v.x, v.y, v.z, omega.x) and
+// (v.z, omega.x, omega.y, omega.z); the rotation is read from the placement when it is needed.
 #if defined(__SSE2__)
-  // The last four components of the motion, (v.z, omega.x, omega.y, omega.z), times the time in
-  // four lanes: each lane is the product of the same two operands as the scalar one. Lane 0 is
-  // v.z * deltaTime of the position, lanes 1..3 are w below.
+// Four floats from and to any address, in memory order. The unaligned load and store access
+// memory through a type that may alias any other, so a block of a record is read as it is.
+[[gnu::always_inline]] inline __m128 LoadFour(const void* p) {
+  return _mm_loadu_ps(static_cast<const float*>(p));
+}
+[[gnu::always_inline]] inline void StoreFour(void* p, __m128 v) {
+  _mm_storeu_ps(static_cast<float*>(p), v);
+}
+
+struct StepBlocks {
+  __m128 place;
+  __m128 motionLow;
+  __m128 motionHigh;
+};
+[[gnu::always_inline]] inline StepBlocks LoadStepBlocks(const Transform& from, const MotionParams& motion) {
   static_assert(sizeof(MotionParams) == 6 * sizeof(float), "six packed floats");
-  float vzOmega[4];
-  std::memcpy(vzOmega, reinterpret_cast<const unsigned char*>(&motion) + 2 * sizeof(float), sizeof(vzOmega));
-  const __m128 products = _mm_mul_ps(_mm_loadu_ps(vzOmega), _mm_set1_ps(deltaTime));
-  const float vzDt = _mm_cvtss_f32(products);
+  static_assert(sizeof(Transform) == 7 * sizeof(float), "seven packed floats");
+  const unsigned char* motionBytes = reinterpret_cast<const unsigned char*>(&motion);
+  return StepBlocks{LoadFour(&from), LoadFour(motionBytes), LoadFour(motionBytes + 2 * sizeof(float))};
+}
 #else
-  const engine::Vector3& omega = motion.angularVelocity;
-  const float vzDt = v.z * deltaTime;
+struct StepBlocks {
+  const MotionParams& motion;
+};
+[[gnu::always_inline]] inline StepBlocks LoadStepBlocks(const Transform&, const MotionParams& motion) {
+  return StepBlocks{motion};
+}
 #endif
 
+// One step of from by motion over deltaTime, written into next and, when it is not null, into
+// alsoInto as well (neither of them is from); blocks are LoadStepBlocks(from, motion), which a
+// caller that copies the inputs has loaded already. Always inlined: the repeated-step lookup
+// computes straight into its stored result and the value it returns with it.
+[[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const StepBlocks& blocks,
+                                                 const Transform& from, Transform& next,
+                                                 Transform* alsoInto) {
+#if defined(__SSE2__)
+  // Each motion block times the time in four lanes: each lane is the product of the same two
+  // operands as the scalar one. The placement block plus the first: lanes 0..2 are the position,
+  // each the sum of the same two operands as the scalar one; lane 3 is never read, its slot in
+  // next is written again with the rotation. Lanes 1..3 of the second product are w below.
+  const __m128 time = _mm_set1_ps(deltaTime);
+  const __m128 velocityDt = _mm_mul_ps(blocks.motionLow, time);
+  const __m128 products = _mm_mul_ps(blocks.motionHigh, time);
   // The position first: it is then stored before the call for the sine and cosine, so that the
   // time and the velocity need not be kept across it. The two parts share no result.
+  const __m128 moved = _mm_add_ps(blocks.place, velocityDt);
+  StoreFour(&next, moved);
+  if (alsoInto != nullptr) StoreFour(alsoInto, moved);
+#else
+  const engine::Vector3& v = blocks.motion.velocity;
+  const engine::Vector3& omega = blocks.motion.angularVelocity;
+  // The position first, as above.
   next.position = engine::Vector3{from.position.x + v.x * deltaTime, from.position.y + v.y * deltaTime,
-                                  from.position.z + vzDt};
+                                  from.position.z + v.z * deltaTime};
+  if (alsoInto != nullptr) alsoInto->position = next.position;
+#endif
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
 #if defined(__SSE2__)
   // w in the lanes (w, x, y, z) that RotateStep takes, lane w +0; the squares lane-wise, summed
-  // as scalars in the stated order.
+  // in lane 0 in the stated order.
   const __m128 w = _mm_move_ss(products, _mm_setzero_ps());
   const __m128 squares = _mm_mul_ps(w, w);
-  const float wxwx = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
-  const float wywy = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
-  const float wzwz = _mm_cvtss_f32(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 3, 3)));
-  float theta = RootOfSquares((wywy + wxwx) + wzwz);
+  const __m128 wxwx = Permute<_MM_SHUFFLE(1, 1, 1, 1)>(squares);
+  const __m128 wywy = Permute<_MM_SHUFFLE(2, 2, 2, 2)>(squares);
+  const __m128 wzwz = Permute<_MM_SHUFFLE(3, 3, 3, 3)>(squares);
+  float theta = RootOfSquares(_mm_cvtss_f32(_mm_add_ss(_mm_add_ss(wywy, wxwx), wzwz)));
   // The axis and q in the same lanes: w.x / theta and s * axis.x are lane-wise divisions and
   // products of the same operands; lane w holds 0 (+0 / theta) until c goes there.
   __m128 axis = _mm_setzero_ps();
@@ -124,6 +170,7 @@ namespace {
   FloatMath::SinCos(half, s, c);
   const __m128 q = _mm_move_ss(_mm_mul_ps(_mm_set1_ps(s), axis), _mm_set_ss(c));
   next.rotation = RotateStep(q, from.rotation);
+  if (alsoInto != nullptr) alsoInto->rotation = next.rotation;
 #else
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
   float theta = RootOfSquares((w.y * w.y + w.x * w.x) + w.z * w.z);
@@ -135,6 +182,7 @@ namespace {
   FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
   next.rotation = RotateStep(q, from.rotation);
+  if (alsoInto != nullptr) alsoInto->rotation = next.rotation;
 #endif
 }
 
@@ -144,26 +192,43 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
                                            const MotionParams& myMotion) {
   if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
   Transform next;
-  IntegrateStep(deltaTime, currentTransform, myMotion, next);
+  IntegrateStep(deltaTime, LoadStepBlocks(currentTransform, myMotion), currentTransform, next, nullptr);
   return next;
 }
 
 // The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early return,
 // which the callers have taken care of.
-[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime) {
+[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime, Transform* alsoInto) {
   lastStep_.deltaTime = deltaTime;
+  const StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
+#if defined(__SSE2__)
+  // The copies are made of the very blocks that the step reads, and one more for the rotation
+  // (each second block overlaps its first), so that each is loaded once for both.
+  const unsigned char* place = reinterpret_cast<const unsigned char*>(&currentTransform);
+  unsigned char* placeCopy = reinterpret_cast<unsigned char*>(&lastStep_.from);
+  unsigned char* motionCopy = reinterpret_cast<unsigned char*>(&lastStep_.motion);
+  StoreFour(placeCopy, blocks.place);
+  StoreFour(placeCopy + 3 * sizeof(float), LoadFour(place + 3 * sizeof(float)));
+  StoreFour(motionCopy, blocks.motionLow);
+  StoreFour(motionCopy + 2 * sizeof(float), blocks.motionHigh);
+#else
   lastStep_.from = currentTransform;
   lastStep_.motion = myMotion;
-  IntegrateStep(deltaTime, currentTransform, myMotion, lastStepResult_);
+#endif
+  IntegrateStep(deltaTime, blocks, currentTransform, lastStepResult_, alsoInto);
 }
 
+// The step is written into the value returned as it is into lastStepResult_, which saves reading
+// the stored result back.
 Transform PhysicsBody::NewStepOfCurrentTransform(float deltaTime) {
-  StoreStep(deltaTime);
-  return lastStepResult_;
+  Transform next;
+  StoreStep(deltaTime, &next);
+  return next;
 }
 
+// currentTransform is the step's from, which it reads until the end: it takes the result after.
 void PhysicsBody::AdvanceByNewStep(float deltaTime) {
-  StoreStep(deltaTime);
+  StoreStep(deltaTime, nullptr);
   currentTransform = lastStepResult_;
 }
 

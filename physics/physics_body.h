@@ -13,6 +13,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/quaternion.h"
 #include "engine/base/vector3.h"
 #include "physics/body_records.h"
@@ -98,7 +102,7 @@ class PhysicsBody {
   // in every pass: a body of this very class is answered here without the virtual calls, a derived
   // body goes through them, so that its overrides run.
   Transform PredictTransform(float deltaTime, float integrationTime, const PhysicsConstants& worldConstants) {
-    if (integrationTime != 0.0f || !IsPlainBody())
+    if (!IsZero(integrationTime) || !IsPlainBody())
       return TransformAfterDelta(deltaTime, integrationTime, worldConstants);
     return StepOfPlainBody(deltaTime);
   }
@@ -183,10 +187,29 @@ class PhysicsBody {
     MotionParams motion{};
   };
   bool IsPlainBody() const { return &typeid(*this) == &typeid(PhysicsBody); }
-  // Every component == 0 (-0 too); a NaN is not zero.
+  // x == 0.0f, read from the bits: +0 and -0 are the only floats whose bits are zero but for the
+  // sign (a NaN or a subnormal has mantissa bits, and the engine runs in the IEEE mode, where a
+  // subnormal is not taken as zero). The integer test needs no zero register and no branch for
+  // the unordered case.
+  static bool IsZero(float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof(bits));
+    return (bits & 0x7fffffffu) == 0u;
+  }
+  // Every component == 0 (-0 too); a NaN is not zero. v.x alone first, which a moving body mostly
+  // fails, then the other five at once, as words of two components with both sign bits cleared
+  // (the last word takes w.y a second time).
   static bool MotionIsAllZero(const MotionParams& m) {
-    return m.velocity.x == 0.0f && m.velocity.y == 0.0f && m.velocity.z == 0.0f &&
-           m.angularVelocity.x == 0.0f && m.angularVelocity.y == 0.0f && m.angularVelocity.z == 0.0f;
+    static_assert(sizeof(MotionParams) == 6 * sizeof(float), "six packed floats");
+    if (!IsZero(m.velocity.x)) return false;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&m);
+    std::uint64_t vyvz;
+    std::uint64_t wxwy;
+    std::uint64_t wywz;
+    std::memcpy(&vyvz, bytes + 1 * sizeof(float), sizeof(vyvz));
+    std::memcpy(&wxwy, bytes + 3 * sizeof(float), sizeof(wxwy));
+    std::memcpy(&wywz, bytes + 4 * sizeof(float), sizeof(wywz));
+    return ((vyvz | wxwy | wywz) & 0x7fffffff7fffffffull) == 0u;
   }
   // TransformAfterDelta(deltaTime) and AdvanceTransform(deltaTime) of this class.
   //
@@ -199,8 +222,8 @@ class PhysicsBody {
   // answered without the two tests. A prediction is mostly a new step (the body has moved since
   // the last one), so it keeps the cheap tests first.
   Transform StepOfPlainBody(float deltaTime) {
-    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
-    if (RepeatsLastStep(deltaTime)) return lastStepResult_;
+    if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return currentTransform;
+    if (PredictionRepeatsLastStep(deltaTime)) return lastStepResult_;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {
@@ -208,7 +231,7 @@ class PhysicsBody {
       currentTransform = lastStepResult_;
       return;
     }
-    if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return;
+    if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return;
     AdvanceByNewStep(deltaTime);
   }
   // The lookup and the store behind them; the store is reached only for a deltaTime != 0 and a
@@ -222,12 +245,41 @@ class PhysicsBody {
   // answered as AdvancePlainBody says.
   bool RepeatsLastStep(float deltaTime) const {
     static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
-    return std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) == 0 &&
-           std::memcmp(&lastStep_.from, &currentTransform, sizeof(Transform)) == 0 &&
+    if (std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) != 0) return false;
+#if defined(__SSE2__)
+    // The placement and the motion as four 16-byte blocks (the second and the fourth overlap the
+    // first and the third), compared byte by byte; all equal when every byte of the mask is set.
+    static_assert(sizeof(Transform) == 7 * sizeof(float), "seven packed floats");
+    const auto load = [](const void* p, std::size_t offset) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const unsigned char*>(p) + offset));
+    };
+    const __m128i placement =
+        _mm_and_si128(_mm_cmpeq_epi8(load(&lastStep_.from, 0), load(&currentTransform, 0)),
+                      _mm_cmpeq_epi8(load(&lastStep_.from, 12), load(&currentTransform, 12)));
+    const __m128i motion = _mm_and_si128(_mm_cmpeq_epi8(load(&lastStep_.motion, 0), load(&myMotion, 0)),
+                                         _mm_cmpeq_epi8(load(&lastStep_.motion, 8), load(&myMotion, 8)));
+    return _mm_movemask_epi8(_mm_and_si128(placement, motion)) == 0xffff;
+#else
+    return std::memcmp(&lastStep_.from, &currentTransform, sizeof(Transform)) == 0 &&
+           std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
+#endif
+  }
+  // The same test in the order that finds a new prediction soonest: the body has mostly been
+  // moved by the very step stored, so the placement's first two words (position x and y) differ
+  // from the stored ones while the time is the same. The words compared and the answer are those
+  // of RepeatsLastStep.
+  bool PredictionRepeatsLastStep(float deltaTime) const {
+    constexpr std::size_t kHead = 2 * sizeof(float);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(&lastStep_.from);
+    const unsigned char* current = reinterpret_cast<const unsigned char*>(&currentTransform);
+    return std::memcmp(from, current, kHead) == 0 &&
+           std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) == 0 &&
+           std::memcmp(from + kHead, current + kHead, sizeof(Transform) - kHead) == 0 &&
            std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
   }
-  // Stores these inputs and computes their step into lastStepResult_.
-  void StoreStep(float deltaTime);
+  // Stores these inputs and computes their step into lastStepResult_, and into alsoInto too when
+  // it is not null (it is not currentTransform).
+  void StoreStep(float deltaTime, Transform* alsoInto);
   // StoreStep, then that step returned or applied to currentTransform. Out of line, so that the
   // operations that find a repeated step read it back without setting up a stack frame.
   Transform NewStepOfCurrentTransform(float deltaTime);

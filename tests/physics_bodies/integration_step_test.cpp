@@ -10,6 +10,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "physics/math/float_math.h"
@@ -196,6 +197,66 @@ INSTANTIATE_TEST_SUITE_P(
                           b.myMotion.angularVelocity = Vector3{0.0f, 0.0f, 0.0f};
                         }}),
     [](const ::testing::TestParamInfo<StepInputChange>& info) { return std::string(info.param.name); });
+
+// The tests for no time and no motion read the bits: only +0 and -0 count as zero. A subnormal or
+// a NaN in any one word of the motion, or as the time, is a step by the stated rule, by each
+// operation of a plain body; -0 in any word leaves the body where it is.
+TEST(StepZeroTest, OnlySignedZerosAreNoMotion) {
+  const float tiny = std::bit_cast<float>(0x00000001u);
+  const float minusTiny = std::bit_cast<float>(0x80000001u);
+  const float nan = std::bit_cast<float>(0x7fc00123u);
+  struct Case {
+    float dt;
+    int word;  // the one word of the motion that holds value, 0..5 (v then omega); -1 for none
+    float value;
+    bool moves;
+  };
+  std::vector<Case> cases = {{-0.0f, -1, 0.0f, false}, {0.0f, -1, 0.0f, false}};
+  for (int word = 0; word < 6; ++word) {
+    cases.push_back({1.0f / 120.0f, word, -0.0f, false});
+    for (float value : {tiny, minusTiny, nan}) cases.push_back({1.0f / 120.0f, word, value, true});
+  }
+  // A moving motion with a time that is not zero by its bits.
+  for (float dt : {tiny, minusTiny, nan}) cases.push_back({dt, 2, 1.0f, true});
+  cases.push_back({-0.0f, 2, 1.0f, false});
+
+  for (const Case& c : cases) {
+    PhysicsBody::Transform start;
+    start.position = Vector3{0.25f, 0.03f, -0.5f};
+    start.rotation = Quaternion{-0.0f, 0.6f, 0.0f, 0.8f};
+    PhysicsBody::MotionParams motion;
+    float words[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    if (c.word >= 0) words[c.word] = c.value;
+    motion.velocity = Vector3{words[0], words[1], words[2]};
+    motion.angularVelocity = Vector3{words[3], words[4], words[5]};
+    const PhysicsBody::Transform want = c.moves ? StatedStep(c.dt, start, motion) : start;
+
+    const auto fresh = [&]() {
+      auto body = MakeBall();
+      body->currentTransform = start;
+      body->myMotion = motion;
+      return body;
+    };
+    std::vector<std::pair<const char*, PhysicsBody::Transform>> got;
+    got.emplace_back("inline prediction", fresh()->PredictTransform(c.dt, 0.0f, MakeCloth()));
+    got.emplace_back("step", fresh()->TransformAfterDelta(c.dt));
+    auto advanced = fresh();
+    advanced->StepTransform(c.dt);
+    got.emplace_back("inline advance", advanced->currentTransform);
+    auto predictedThenAdvanced = fresh();
+    (void)predictedThenAdvanced->PredictTransform(c.dt, 0.0f, MakeCloth());
+    predictedThenAdvanced->AdvanceTransform(c.dt);
+    got.emplace_back("advance after the prediction", predictedThenAdvanced->currentTransform);
+    for (const auto& [operation, t] : got) {
+      EXPECT_TRUE(SameBits(t.position, want.position))
+          << operation << ", word " << c.word << ", value " << std::bit_cast<std::uint32_t>(c.value)
+          << ", dt " << std::bit_cast<std::uint32_t>(c.dt);
+      EXPECT_TRUE(SameBits(t.rotation, want.rotation))
+          << operation << ", word " << c.word << ", value " << std::bit_cast<std::uint32_t>(c.value)
+          << ", dt " << std::bit_cast<std::uint32_t>(c.dt);
+    }
+  }
+}
 
 // A derived body may replace the integration rule: every operation that steps the placement by the
 // motion must run it, never a step stored by the base class.
