@@ -41,27 +41,11 @@ Vector3 OnTable(Vector3 v) {
 
 // The local point `offset` of a body placed by `transform`, taken on the table plane as a whole,
 // so that neither the body's height nor a height in the offset takes part: the x and z of
-// OnTable(position + rotation * offset). The rotation is engine::operator*(Quaternion, Vector3)
-// written out here with the same products and sums in the same order, so that it inlines into the
-// segment test (four placements per test); only its y result, which the table plane drops, is left
-// out. The narrow-phase tests compare it with the engine's rotation to the bit.
+// OnTable(position + rotation * offset). The rotation inlines (four placements per segment test),
+// and its y result, which the table plane drops, is never computed.
 [[gnu::always_inline]] inline Vector3 PlacedOnTable(const Transform& transform, Vector3 offset) {
-  const Quaternion q = transform.rotation;
-  float x2 = q.x * 2.0f;
-  float y2 = q.y * 2.0f;
-  float z2 = q.z * 2.0f;
-  float xx = q.x * x2;
-  float yy = q.y * y2;
-  float zz = q.z * z2;
-  float xy = q.x * y2;
-  float xz = q.x * z2;
-  float yz = q.y * z2;
-  float wx = q.w * x2;
-  float wy = q.w * y2;
-  float wz = q.w * z2;
-  float rotatedX = ((1.0f - (yy + zz)) * offset.x + (xy - wz) * offset.y) + (xz + wy) * offset.z;
-  float rotatedZ = ((xz - wy) * offset.x + (yz + wx) * offset.y) + (1.0f - (xx + yy)) * offset.z;
-  return {transform.position.x + rotatedX, 0.0f, transform.position.z + rotatedZ};
+  const Vector3 rotated = transform.rotation * offset;
+  return {transform.position.x + rotated.x, 0.0f, transform.position.z + rotated.z};
 }
 
 // Collision::indentity() written into the record itself instead of copied from a temporary:

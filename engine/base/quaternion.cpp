@@ -16,27 +16,6 @@ Quaternion operator*(Quaternion a, Quaternion b) {
   return r;
 }
 
-Vector3 operator*(Quaternion q, Vector3 v) {
-  // Rotation matrix of q applied to v.
-  float x2 = q.x * 2.0f;
-  float y2 = q.y * 2.0f;
-  float z2 = q.z * 2.0f;
-  float xx = q.x * x2;
-  float yy = q.y * y2;
-  float zz = q.z * z2;
-  float xy = q.x * y2;
-  float xz = q.x * z2;
-  float yz = q.y * z2;
-  float wx = q.w * x2;
-  float wy = q.w * y2;
-  float wz = q.w * z2;
-  Vector3 r;
-  r.x = ((1.0f - (yy + zz)) * v.x + (xy - wz) * v.y) + (xz + wy) * v.z;
-  r.y = ((xy + wz) * v.x + (1.0f - (xx + zz)) * v.y) + (yz - wx) * v.z;
-  r.z = ((xz - wy) * v.x + (yz + wx) * v.y) + (1.0f - (xx + yy)) * v.z;
-  return r;
-}
-
 float Quaternion::Dot(Quaternion a, Quaternion b) {
   float s = a.x * b.x + a.y * b.y;
   s = s + a.z * b.z;

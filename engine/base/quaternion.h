@@ -22,8 +22,28 @@ struct Quaternion {
 
   // Hamilton product a*b: rotating by the result rotates by b first, then by a.
   friend Quaternion operator*(Quaternion a, Quaternion b);
-  // Rotation of v by q (q taken as a unit quaternion).
-  friend Vector3 operator*(Quaternion q, Vector3 v);
+  // Rotation of v by q (q taken as a unit quaternion), through its rotation matrix. Defined here so
+  // that it inlines where only some components of the result are read.
+  friend Vector3 operator*(Quaternion q, Vector3 v) {
+    // Rotation matrix of q applied to v.
+    float x2 = q.x * 2.0f;
+    float y2 = q.y * 2.0f;
+    float z2 = q.z * 2.0f;
+    float xx = q.x * x2;
+    float yy = q.y * y2;
+    float zz = q.z * z2;
+    float xy = q.x * y2;
+    float xz = q.x * z2;
+    float yz = q.y * z2;
+    float wx = q.w * x2;
+    float wy = q.w * y2;
+    float wz = q.w * z2;
+    Vector3 r;
+    r.x = ((1.0f - (yy + zz)) * v.x + (xy - wz) * v.y) + (xz + wy) * v.z;
+    r.y = ((xy + wz) * v.x + (1.0f - (xx + zz)) * v.y) + (yz - wx) * v.z;
+    r.z = ((xz - wy) * v.x + (yz + wx) * v.y) + (1.0f - (xx + yy)) * v.z;
+    return r;
+  }
   friend constexpr bool operator==(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
   }
