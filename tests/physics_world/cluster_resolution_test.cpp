@@ -523,6 +523,20 @@ struct ReferenceForceResolution {
 // rolls on its own far away. `heavy` makes them 2 m balls of 1e8 kg placed 1.48 m into each other
 // at the impact, so the contact force stays below the speed limit and the power rules for overlaps
 // above 1 are what decides it.
+// Every ball of the tested table in the very state of its twin in the reference table.
+void ExpectSameBalls(const std::vector<PhysicsBody*>& tested, const std::vector<PhysicsBody*>& reference) {
+  ASSERT_EQ(tested.size(), reference.size());
+  for (std::size_t i = 0; i < tested.size(); ++i) {
+    SCOPED_TRACE("ball " + std::to_string(i));
+    const PhysicsBody& got = *tested[i];
+    const PhysicsBody& want = *reference[i];
+    EXPECT_TRUE(SameBits(got.currentTransform.position, want.currentTransform.position));
+    EXPECT_TRUE(SameBits(got.currentTransform.rotation, want.currentTransform.rotation));
+    EXPECT_TRUE(SameBits(got.myMotion.velocity, want.myMotion.velocity));
+    EXPECT_TRUE(SameBits(got.myMotion.angularVelocity, want.myMotion.angularVelocity));
+  }
+}
+
 struct PairTable {
   SmallWorld w;
   std::vector<PhysicsBody*> registry;
@@ -618,16 +632,7 @@ TEST(ClusterResolverTest, FollowsTheContactFormulasToTheBit) {
       PhysicsWorldTestAccess::Force(tested.w.world, group);
     }
     ReferenceForceResolution::Run(reference.w.world, reference.registry, reference.impact, c.withSpin);
-
-    for (std::size_t i = 0; i < tested.registry.size(); ++i) {
-      SCOPED_TRACE("ball " + std::to_string(i));
-      const PhysicsBody& got = *tested.registry[i];
-      const PhysicsBody& want = *reference.registry[i];
-      EXPECT_TRUE(SameBits(got.currentTransform.position, want.currentTransform.position));
-      EXPECT_TRUE(SameBits(got.currentTransform.rotation, want.currentTransform.rotation));
-      EXPECT_TRUE(SameBits(got.myMotion.velocity, want.myMotion.velocity));
-      EXPECT_TRUE(SameBits(got.myMotion.angularVelocity, want.myMotion.angularVelocity));
-    }
+    ExpectSameBalls(tested.registry, reference.registry);
     // The pair was pushed: the resolution did real work in every case.
     EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.velocity, Vector3{}));
   }
@@ -715,14 +720,7 @@ TEST(ClusterResolverTest, BallsThatDifferAreResolvedFromTheirOwnValues) {
     group.Add(tested.impact);
     PhysicsWorldTestAccess::ForceWithSpin(tested.w.world, group);
     ReferenceForceResolution::Run(reference.w.world, reference.registry, reference.impact, true);
-    for (std::size_t i = 0; i < tested.registry.size(); ++i) {
-      SCOPED_TRACE("ball " + std::to_string(i));
-      const PhysicsBody& got = *tested.registry[i];
-      const PhysicsBody& want = *reference.registry[i];
-      EXPECT_TRUE(SameBits(got.currentTransform.position, want.currentTransform.position));
-      EXPECT_TRUE(SameBits(got.myMotion.velocity, want.myMotion.velocity));
-      EXPECT_TRUE(SameBits(got.myMotion.angularVelocity, want.myMotion.angularVelocity));
-    }
+    ExpectSameBalls(tested.registry, reference.registry);
     // The target was pushed and spun.
     EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.velocity, Vector3{}));
     EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.angularVelocity, Vector3{}));
