@@ -2,9 +2,7 @@
 // (sliding friction slows it and turns its spin towards rolling), a ball whose contact point is at
 // rest rolls (rolling friction slows it, the spin follows the velocity), and the spin about the
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <typeinfo>
 
@@ -17,13 +15,6 @@ namespace VQPhysics {
 namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
-
-// x == 0.0f as a test of the bits: a float compares equal to 0 exactly when every bit but the sign
-// is 0 (+0 and -0); a NaN or a denormal has a bit set there. An integer test needs no zero register
-// and none of the extra branch that a float comparison takes for the unordered case.
-[[gnu::always_inline]] inline bool IsZero(float x) {
-  return (std::bit_cast<std::uint32_t>(x) & 0x7fffffffu) == 0u;
-}
 
 // x > 0.0f ? x : 0.0f. The SSE instruction is that very selection (it keeps its first operand when
 // that is greater than the second, else takes the second, so a NaN or -0 gives +0), in one
