@@ -1,5 +1,6 @@
 #include "physics/sweep_broad_phase.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -136,8 +137,8 @@ using AxisNode = VQLinkedListNode<SweepAxisItem>;
 // shape's kind; the body and the shape are read again after the prediction rather than kept over its
 // call, and the kind stays known from the branch taken.
 //
-// Inline so that each of the caller's cases (integrating, a plain step, no time) gets its own copy,
-// in which the prediction's tests of integrationTime and deltaTime are known.
+// Inline so that each of the caller's cases gets its own copy, in which an integration time passed
+// as a constant takes the prediction's test of it away.
 [[gnu::always_inline]] inline bool PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
                                                     float integrationTime, const PhysicsConstants& constants) {
   bool restChecked = false;
@@ -205,12 +206,13 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   // 1. Predict and sort.
   if (axisSortedList.Count() == physicsBodies.size) {
     // Reuse: the kept items are predicted in their order, a body without a shape refused on the way.
-    // The three cases are written out so that each inlined prediction knows its case.
+    // The usual step without sub-steps (an integration time of +0, whose bits are all zero) gets
+    // its own copy with the time as the constant it is, so that its inlined predictions test
+    // nothing of it; every other case (-0 included, which an override is handed as it is) runs the
+    // general copy.
     bool ordered;
-    if (integrationTime != 0.0f) {
-      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
-    } else if (deltaTime != 0.0f) {
-      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
+    if (std::bit_cast<std::uint32_t>(integrationTime) == 0u) {
+      ordered = PredictKeptItems(axisSortedList, deltaTime, 0.0f, constants);
     } else {
       ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
     }
@@ -252,8 +254,11 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   if (activeList.size() < itemCount) activeList.resize(itemCount);
   ActiveBox* const actives = activeList.data();
   constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
-  std::size_t activeCount = 0;
-  std::uint32_t checks = 0;  // wraps like the 32-bit counter it is reported as
+  // One past the last active. The checks are summed as the bytes of the actives each item is
+  // tested against and divided by the size of an entry at the end; the 64-bit sum cannot wrap for
+  // any list that fits in memory, so its quotient taken modulo 2^32 is the 32-bit count of checks.
+  ActiveBox* activeEnd = actives;
+  std::uint64_t checkedBytes = 0;
   // One item of the sweep. Both sorts and the kept order that passed the "previous <= key" test
   // hold the lefts of NaN first, then those of -inf, then the greater numbers in ascending order, so
   // the items of the first two kinds come before all others; `leftAboveAll` says that this item is
@@ -265,7 +270,8 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     const float left = item.bounds.bottomLeftBound.x;
     const float bottom = item.bounds.bottomLeftBound.y;
     const float top = item.bounds.topRightBound.y;
-    checks += static_cast<std::uint32_t>(activeCount);
+    checkedBytes += static_cast<std::uint64_t>(reinterpret_cast<const char*>(activeEnd) -
+                                               reinterpret_cast<const char*>(actives));
     // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds).
     auto addPair = [&](const ActiveBox& active) {
       CollisionPair& pair = potentialCollisions.AppendSlot();
@@ -275,7 +281,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     auto pairWith = [&](const ActiveBox& active) {
       if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) addPair(active);
     };
-    ActiveBox* const end = actives + activeCount;
+    ActiveBox* const end = activeEnd;
     if constexpr (decltype(leftAboveAll)::value) {
       // Up to the first active that leaves, nothing moves. The free slot after the actives (every
       // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
@@ -300,13 +306,13 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
           *kept = *active;
           pairWith(*kept++);
         }
-        activeCount = static_cast<std::size_t>(kept - actives);
+        activeEnd = kept;
       }
     } else {
       // A left of NaN or -inf: no right end is less, so no active leaves.
       for (ActiveBox* active = actives; active != end; ++active) pairWith(*active);
     }
-    actives[activeCount++] = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
+    *activeEnd++ = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
   };
   auto* itemNode = axisSortedList.First();
   for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll); itemNode = itemNode->Next)
@@ -317,7 +323,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   CollisionStats& stats = CollisionDetection::stats;
   stats.sweepItems = axisSortedList.Count();
   stats.sweepPotentialCollisions = potentialCollisions.size;
-  stats.sweepChecks = static_cast<std::int32_t>(checks);
+  stats.sweepChecks = static_cast<std::int32_t>(static_cast<std::uint32_t>(checkedBytes / sizeof(ActiveBox)));
   stats.sortIterations = axisSortedList.sortIterations;
 }
 
