@@ -8,6 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "physics/shape.h"
 
 namespace VQPhysics {
@@ -25,10 +29,7 @@ class LineShape : public Shape {
   // What GetBounds gives, for a caller that knows the shape is exactly a segment: the kept box is
   // looked up inline and only a changed placement or point is boxed in a call.
   AABBBounds Bounds(const Transform& currentTransform) const {
-    const std::uint64_t differ = DifferingBits(currentTransform, lastBoundsInputs_.placement) |
-                                 DifferingBits(point1, lastBoundsInputs_.point1) |
-                                 DifferingBits(point2, lastBoundsInputs_.point2);
-    if (lastBoundsValid_ && differ == 0) return lastBounds_;
+    if (lastBoundsValid_ && SameBoundsInputs(currentTransform)) return lastBounds_;
     return BoundsOfChangedInputs(currentTransform);
   }
   std::string StatsToString() const override;
@@ -47,6 +48,35 @@ class LineShape : public Shape {
   mutable AABBBounds lastBounds_{};
 
   AABBBounds BoundsOfChangedInputs(const Transform& currentTransform) const;
+
+  // The placement and the points equal the kept ones bit for bit.
+  bool SameBoundsInputs(const Transform& currentTransform) const {
+#if defined(__SSE2__)
+    // Four 16-byte blocks compared byte by byte: the placement at 0 and at 12 (the two overlap),
+    // the 16 bytes from point1 and the 16 bytes that end with point2. Each point block is compared
+    // with the bytes at the same places around the kept point, so whatever the second one reads
+    // beside its point, every byte of both points is compared: a match is a match of all 13 floats.
+    static_assert(sizeof(Transform) == 7 * sizeof(float), "seven packed floats");
+    static_assert(sizeof(engine::Vector3) == 3 * sizeof(float), "three packed floats");
+    constexpr std::ptrdiff_t kBlock = 16;
+    constexpr std::ptrdiff_t kPoint = static_cast<std::ptrdiff_t>(sizeof(engine::Vector3));
+    const auto load = [](const void* p, std::ptrdiff_t offset) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const unsigned char*>(p) + offset));
+    };
+    const __m128i placement = _mm_and_si128(
+        _mm_cmpeq_epi8(load(&currentTransform, 0), load(&lastBoundsInputs_.placement, 0)),
+        _mm_cmpeq_epi8(load(&currentTransform, 12), load(&lastBoundsInputs_.placement, 12)));
+    const __m128i points = _mm_and_si128(
+        _mm_cmpeq_epi8(load(&point1, 0), load(&lastBoundsInputs_.point1, 0)),
+        _mm_cmpeq_epi8(load(&point2, kPoint - kBlock), load(&lastBoundsInputs_.point2, kPoint - kBlock)));
+    return _mm_movemask_epi8(_mm_and_si128(placement, points)) == 0xffff;
+#else
+    const std::uint64_t differ = DifferingBits(currentTransform, lastBoundsInputs_.placement) |
+                                 DifferingBits(point1, lastBoundsInputs_.point1) |
+                                 DifferingBits(point2, lastBoundsInputs_.point2);
+    return differ == 0;
+#endif
+  }
 
   // Zero when the two records are equal bit for bit (so a NaN matches the same NaN and -0 does not
   // match 0), compared a 64-bit word at a time; the records are packed floats without padding.

@@ -1,5 +1,6 @@
 #include "physics/sweep_broad_phase.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -103,6 +104,27 @@ ShapeKind KindOf(const Shape& shape) {
 
 using AxisNode = VQLinkedListNode<SweepAxisItem>;
 
+// The inverse of an odd number modulo 2^32 (Newton's iteration, each step doubling the bits that
+// are right; an odd number is its own inverse modulo 8).
+constexpr std::uint32_t InverseModulo2To32(std::uint32_t odd) {
+  std::uint32_t inverse = odd;
+  for (int i = 0; i < 4; ++i) inverse *= 2u - odd * inverse;
+  return inverse;
+}
+
+// The count of checks modulo 2^32, as the 32-bit counter wraps, from the sum of the bytes of the
+// checked entries modulo 2^64. With an entry of 2^a * o bytes (o odd) the sum is 2^a * o * count
+// modulo 2^64; shifted down by a it is o * count modulo 2^(64 - a), whose low 32 bits times the
+// inverse of o are count modulo 2^32, however far either sum has wrapped.
+template <std::size_t kEntryBytes>
+std::uint32_t ChecksOfBytes(std::uint64_t bytes) {
+  constexpr int kShift = std::countr_zero(kEntryBytes);
+  constexpr auto kOdd = static_cast<std::uint32_t>(kEntryBytes >> kShift);
+  static_assert(kShift <= 32, "an entry of fewer than 2^32 bytes");
+  static_assert(kOdd * InverseModulo2To32(kOdd) == 1u, "the inverse modulo 2^32");
+  return static_cast<std::uint32_t>(bytes >> kShift) * InverseModulo2To32(kOdd);
+}
+
 // item.bounds = item.body.bounds(), with a sphere and a segment of exactly those classes boxed here;
 // returns the least x of the box.
 [[gnu::always_inline]] inline float BoxItem(SweepAxisItem& item) {
@@ -136,8 +158,8 @@ using AxisNode = VQLinkedListNode<SweepAxisItem>;
 // shape's kind; the body and the shape are read again after the prediction rather than kept over its
 // call, and the kind stays known from the branch taken.
 //
-// Inline so that each of the caller's cases (integrating, a plain step, no time) gets its own copy,
-// in which the prediction's tests of integrationTime and deltaTime are known.
+// Inline so that each of the caller's cases gets its own copy, in which an integration time passed
+// as a constant takes the prediction's test of it away.
 [[gnu::always_inline]] inline bool PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
                                                     float integrationTime, const PhysicsConstants& constants) {
   bool restChecked = false;
@@ -205,12 +227,13 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   // 1. Predict and sort.
   if (axisSortedList.Count() == physicsBodies.size) {
     // Reuse: the kept items are predicted in their order, a body without a shape refused on the way.
-    // The three cases are written out so that each inlined prediction knows its case.
+    // The usual step without sub-steps (an integration time of +0, whose bits are all zero) gets
+    // its own copy with the time as the constant it is, so that its inlined predictions test
+    // nothing of it; every other case (-0 included, which an override is handed as it is) runs the
+    // general copy.
     bool ordered;
-    if (integrationTime != 0.0f) {
-      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
-    } else if (deltaTime != 0.0f) {
-      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
+    if (std::bit_cast<std::uint32_t>(integrationTime) == 0u) {
+      ordered = PredictKeptItems(axisSortedList, deltaTime, 0.0f, constants);
     } else {
       ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
     }
@@ -252,8 +275,10 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   if (activeList.size() < itemCount) activeList.resize(itemCount);
   ActiveBox* const actives = activeList.data();
   constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
-  std::size_t activeCount = 0;
-  std::uint32_t checks = 0;  // wraps like the 32-bit counter it is reported as
+  // One past the last active. The checks are summed as the bytes of the actives each item is
+  // tested against (a pointer difference, not a count) and turned into the count at the end.
+  ActiveBox* activeEnd = actives;
+  std::uint64_t checkedBytes = 0;
   // One item of the sweep. Both sorts and the kept order that passed the "previous <= key" test
   // hold the lefts of NaN first, then those of -inf, then the greater numbers in ascending order, so
   // the items of the first two kinds come before all others; `leftAboveAll` says that this item is
@@ -265,7 +290,8 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     const float left = item.bounds.bottomLeftBound.x;
     const float bottom = item.bounds.bottomLeftBound.y;
     const float top = item.bounds.topRightBound.y;
-    checks += static_cast<std::uint32_t>(activeCount);
+    checkedBytes += static_cast<std::uint64_t>(reinterpret_cast<const char*>(activeEnd) -
+                                               reinterpret_cast<const char*>(actives));
     // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds).
     auto addPair = [&](const ActiveBox& active) {
       CollisionPair& pair = potentialCollisions.AppendSlot();
@@ -275,7 +301,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     auto pairWith = [&](const ActiveBox& active) {
       if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) addPair(active);
     };
-    ActiveBox* const end = actives + activeCount;
+    ActiveBox* const end = activeEnd;
     if constexpr (decltype(leftAboveAll)::value) {
       // Up to the first active that leaves, nothing moves. The free slot after the actives (every
       // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
@@ -300,13 +326,13 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
           *kept = *active;
           pairWith(*kept++);
         }
-        activeCount = static_cast<std::size_t>(kept - actives);
+        activeEnd = kept;
       }
     } else {
       // A left of NaN or -inf: no right end is less, so no active leaves.
       for (ActiveBox* active = actives; active != end; ++active) pairWith(*active);
     }
-    actives[activeCount++] = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
+    *activeEnd++ = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
   };
   auto* itemNode = axisSortedList.First();
   for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll); itemNode = itemNode->Next)
@@ -317,7 +343,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   CollisionStats& stats = CollisionDetection::stats;
   stats.sweepItems = axisSortedList.Count();
   stats.sweepPotentialCollisions = potentialCollisions.size;
-  stats.sweepChecks = static_cast<std::int32_t>(checks);
+  stats.sweepChecks = static_cast<std::int32_t>(ChecksOfBytes<sizeof(ActiveBox)>(checkedBytes));
   stats.sortIterations = axisSortedList.sortIterations;
 }
 
