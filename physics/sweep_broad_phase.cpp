@@ -104,27 +104,6 @@ ShapeKind KindOf(const Shape& shape) {
 
 using AxisNode = VQLinkedListNode<SweepAxisItem>;
 
-// The inverse of an odd number modulo 2^32 (Newton's iteration, each step doubling the bits that
-// are right; an odd number is its own inverse modulo 8).
-constexpr std::uint32_t InverseModulo2To32(std::uint32_t odd) {
-  std::uint32_t inverse = odd;
-  for (int i = 0; i < 4; ++i) inverse *= 2u - odd * inverse;
-  return inverse;
-}
-
-// The count of checks modulo 2^32, as the 32-bit counter wraps, from the sum of the bytes of the
-// checked entries modulo 2^64. With an entry of 2^a * o bytes (o odd) the sum is 2^a * o * count
-// modulo 2^64; shifted down by a it is o * count modulo 2^(64 - a), whose low 32 bits times the
-// inverse of o are count modulo 2^32, however far either sum has wrapped.
-template <std::size_t kEntryBytes>
-std::uint32_t ChecksOfBytes(std::uint64_t bytes) {
-  constexpr int kShift = std::countr_zero(kEntryBytes);
-  constexpr auto kOdd = static_cast<std::uint32_t>(kEntryBytes >> kShift);
-  static_assert(kShift <= 32, "an entry of fewer than 2^32 bytes");
-  static_assert(kOdd * InverseModulo2To32(kOdd) == 1u, "the inverse modulo 2^32");
-  return static_cast<std::uint32_t>(bytes >> kShift) * InverseModulo2To32(kOdd);
-}
-
 // item.bounds = item.body.bounds(), with a sphere and a segment of exactly those classes boxed here;
 // returns the least x of the box.
 [[gnu::always_inline]] inline float BoxItem(SweepAxisItem& item) {
@@ -161,7 +140,8 @@ std::uint32_t ChecksOfBytes(std::uint64_t bytes) {
 // Inline so that each of the caller's cases gets its own copy, in which an integration time passed
 // as a constant takes the prediction's test of it away.
 [[gnu::always_inline]] inline bool PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
-                                                    float integrationTime, const PhysicsConstants& constants) {
+                                                    float integrationTime,
+                                                    const PhysicsConstants& constants) {
   bool restChecked = false;
   auto checkRest = [&](const AxisNode* from) {
     if (restChecked) return;
@@ -276,7 +256,8 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   ActiveBox* const actives = activeList.data();
   constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
   // One past the last active. The checks are summed as the bytes of the actives each item is
-  // tested against (a pointer difference, not a count) and turned into the count at the end.
+  // tested against (the pointer difference the walk has at hand) and divided into a count at the
+  // end: the sum cannot wrap, as the active list of 2^30 bodies alone would take 24 GiB.
   ActiveBox* activeEnd = actives;
   std::uint64_t checkedBytes = 0;
   // One item of the sweep. Both sorts and the kept order that passed the "previous <= key" test
@@ -335,7 +316,8 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     *activeEnd++ = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
   };
   auto* itemNode = axisSortedList.First();
-  for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll); itemNode = itemNode->Next)
+  for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll);
+       itemNode = itemNode->Next)
     sweepItem(itemNode->Value, std::false_type{});
   for (; itemNode != nullptr; itemNode = itemNode->Next) sweepItem(itemNode->Value, std::true_type{});
 
@@ -343,7 +325,8 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   CollisionStats& stats = CollisionDetection::stats;
   stats.sweepItems = axisSortedList.Count();
   stats.sweepPotentialCollisions = potentialCollisions.size;
-  stats.sweepChecks = static_cast<std::int32_t>(ChecksOfBytes<sizeof(ActiveBox)>(checkedBytes));
+  // The count wraps like the 32-bit counter it is reported as.
+  stats.sweepChecks = static_cast<std::int32_t>(static_cast<std::uint32_t>(checkedBytes / sizeof(ActiveBox)));
   stats.sortIterations = axisSortedList.sortIterations;
 }
 
