@@ -200,9 +200,13 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
 // which the callers have taken care of.
 [[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime, Transform* alsoInto) {
   lastStep_.deltaTime = deltaTime;
-  const StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
+  StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
   const unsigned char* place = reinterpret_cast<const unsigned char*>(&currentTransform);
 #if defined(__SSE2__)
+  // The placement block as a value the compiler cannot read again from memory: g++ would load it
+  // a second time for the step instead of keeping it in its register. The empty statement changes
+  // no bit of it.
+  __asm__("" : "+x"(blocks.place));
   // The copies are made of the very blocks that the step reads, and one more for the rotation, so
   // that each is loaded once for both.
   StoreFour(lastStep_.from[0], blocks.place);
