@@ -241,11 +241,12 @@ class PhysicsBody {
   // lastStepResult_ are all zero bits: inputs that match them are a placement of all zero bits,
   // which applying lastStepResult_ leaves as it is, as the early return for no motion would. Most
   // steps the world applies are the ones the broad phase has just predicted, and they are
-  // answered without the two tests. A prediction is mostly a new step (the body has moved since
-  // the last one), so it keeps the cheap tests first.
+  // answered without the two tests. A prediction is a new step (the body has moved since the last
+  // one) but in rare cases, so it does not look the stored step up at all: computing a repeated
+  // step again gives the very bits stored (the step is a pure function of its inputs, see
+  // RepeatsLastStep) and stores the same inputs and result again, so nothing differs but the cost.
   Transform StepOfPlainBody(float deltaTime) {
     if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return currentTransform;
-    if (PredictionRepeatsLastStep(deltaTime)) return lastStepResult_;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {
@@ -290,9 +291,8 @@ class PhysicsBody {
   // lastStep_ holds exactly these inputs, so lastStepResult_ is their step. The step is a pure
   // function of (deltaTime, currentTransform, myMotion): the same bits in give the same bits out
   // (-0 and 0 differ, a NaN equals its own bits). The time is compared first: it alone differs when
-  // a step is cut at an impact. Before the first stored step lastStep_ holds a time of +0, whose
-  // bits no deltaTime of a prediction has (it is != 0 there); an advance that matches it is
-  // answered as AdvancePlainBody says.
+  // a step is cut at an impact. Before the first stored step lastStep_ holds a time of +0; an
+  // advance that matches it is answered as AdvancePlainBody says.
   bool RepeatsLastStep(float deltaTime) const {
     if (std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) != 0) return false;
     return RepeatsLastInputs();
@@ -318,14 +318,6 @@ class PhysicsBody {
            std::memcmp(lastStep_.motion[0], motion, LastStep::kBlock) == 0 &&
            std::memcmp(lastStep_.motion[1], motion + LastStep::kSecondMotionBlock, LastStep::kBlock) == 0;
 #endif
-  }
-  // The same test in the order that finds a new prediction soonest: the body has mostly been
-  // moved by the very step stored, so the placement's first two words (position x and y) differ
-  // from the stored ones while the time is the same. The words compared and the answer are those
-  // of RepeatsLastStep.
-  bool PredictionRepeatsLastStep(float deltaTime) const {
-    constexpr std::size_t kHead = 2 * sizeof(float);
-    return std::memcmp(lastStep_.from[0], &currentTransform, kHead) == 0 && RepeatsLastStep(deltaTime);
   }
   // Stores these inputs and computes their step into lastStepResult_, and into alsoInto too when
   // it is not null (it is not currentTransform).
