@@ -45,7 +45,7 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
 // left-out term is argued where it would stand. Where the general step gets a NaN from such a
 // term, it rolls, and so does this step (shown at uLen and at k). For a rolling speed that is not
 // finite this step returns false before it has changed anything, and the general step runs.
-bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
+[[gnu::always_inline]] inline bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
                        const PhysicsBodyDefinition& material, const SphereShape& ball, MotionParams& motion) {
   const float radius = ball.radius;
   if (!(radius > 0.0f)) return false;
@@ -117,8 +117,10 @@ bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
   const float speed = RootOfSquares(v.x * v.x + v.z * v.z);
   const float slowed = speed - (g * floor.rollingFrictionCoefficient) * dt;
   const float speed2 = PositiveOrZero(slowed);
-  // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0.
-  if (!(speed2 <= kLargestFloat)) return false;
+  // The rolling velocity's y is dir.y * speed2 = 0 * speed2: +0 for a finite speed2 >= +0. speed2
+  // is never NaN (the clamp gives +0 for a NaN), so it is finite unless it is above the largest
+  // float: one comparison with the constant in memory.
+  if (speed2 > kLargestFloat) return false;
   float dirX = 0.0f;
   float dirZ = 0.0f;
   if (speed > 1e-5f) {
@@ -237,6 +239,27 @@ void ThrowInvalid(const char* what) {
   throw InvalidPhysicsBodyError(what);
 }
 
+// The friction step past the tests for no time, no motion and no shape: body is the body's shape.
+[[gnu::always_inline]] inline void AdvanceWithShape(const Shape& body, const PhysicsBodyDefinition* material,
+                                                    float deltaTime, const PhysicsConstants& worldConstants,
+                                                    MotionParams& motion) {
+  if (material == nullptr) {
+    ThrowInvalid("AdvanceMotion: physics body has no material");
+    return;
+  }
+  if (worldConstants.floorPhysicsDefinitions == nullptr) {
+    ThrowInvalid("AdvanceMotion: the world constants have no floor material");
+    return;
+  }
+  // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
+  // class derived from SphereShape may answer the queries otherwise and takes the general step.
+  if (&typeid(body) == &typeid(SphereShape) &&
+      AdvanceFiniteBall(deltaTime, worldConstants, *material, static_cast<const SphereShape&>(body), motion)) {
+    return;
+  }
+  AdvanceOnAnyShape(body, deltaTime, worldConstants, material->rotationAroundYAxisDragDeceleration, motion);
+}
+
 }  // namespace
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants,
@@ -251,24 +274,12 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
     RequireShape("AdvanceMotion");
     return;
   }
-  const Shape& body = *shape;
-  if (physicsDefinitions == nullptr) {
-    ThrowInvalid("AdvanceMotion: physics body has no material");
-    return;
-  }
-  if (worldConstants.floorPhysicsDefinitions == nullptr) {
-    ThrowInvalid("AdvanceMotion: the world constants have no floor material");
-    return;
-  }
-  // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
-  // class derived from SphereShape may answer the queries otherwise and takes the general step.
-  if (&typeid(body) == &typeid(SphereShape) &&
-      AdvanceFiniteBall(deltaTime, worldConstants, *physicsDefinitions, static_cast<const SphereShape&>(body),
-                        motion)) {
-    return;
-  }
-  AdvanceOnAnyShape(body, deltaTime, worldConstants, physicsDefinitions->rotationAroundYAxisDragDeceleration,
-                    motion);
+  AdvanceWithShape(*shape, physicsDefinitions.get(), deltaTime, worldConstants, motion);
+}
+
+void PhysicsBody::AdvanceMovingMotion(const Shape& body, float deltaTime, const PhysicsConstants& worldConstants,
+                                      MotionParams& motion, const PhysicsBodyDefinition* material) {
+  AdvanceWithShape(body, material, deltaTime, worldConstants, motion);
 }
 
 void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldConstants) {

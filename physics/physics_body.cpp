@@ -200,20 +200,25 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
 // which the callers have taken care of.
 [[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime, Transform* alsoInto) {
   lastStep_.deltaTime = deltaTime;
-  const StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
-#if defined(__SSE2__)
-  // The copies are made of the very blocks that the step reads, and one more for the rotation
-  // (each second block overlaps its first), so that each is loaded once for both.
+  StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
   const unsigned char* place = reinterpret_cast<const unsigned char*>(&currentTransform);
-  unsigned char* placeCopy = reinterpret_cast<unsigned char*>(&lastStep_.from);
-  unsigned char* motionCopy = reinterpret_cast<unsigned char*>(&lastStep_.motion);
-  StoreFour(placeCopy, blocks.place);
-  StoreFour(placeCopy + 3 * sizeof(float), LoadFour(place + 3 * sizeof(float)));
-  StoreFour(motionCopy, blocks.motionLow);
-  StoreFour(motionCopy + 2 * sizeof(float), blocks.motionHigh);
+#if defined(__SSE2__)
+  // The placement block as a value the compiler cannot read again from memory: g++ would load it
+  // a second time for the step instead of keeping it in its register. The empty statement changes
+  // no bit of it.
+  __asm__("" : "+x"(blocks.place));
+  // The copies are made of the very blocks that the step reads, and one more for the rotation, so
+  // that each is loaded once for both.
+  StoreFour(lastStep_.from[0], blocks.place);
+  StoreFour(lastStep_.from[1], LoadFour(place + LastStep::kSecondPlaceBlock));
+  StoreFour(lastStep_.motion[0], blocks.motionLow);
+  StoreFour(lastStep_.motion[1], blocks.motionHigh);
 #else
-  lastStep_.from = currentTransform;
-  lastStep_.motion = myMotion;
+  const unsigned char* motion = reinterpret_cast<const unsigned char*>(&myMotion);
+  std::memcpy(lastStep_.from[0], place, LastStep::kBlock);
+  std::memcpy(lastStep_.from[1], place + LastStep::kSecondPlaceBlock, LastStep::kBlock);
+  std::memcpy(lastStep_.motion[0], motion, LastStep::kBlock);
+  std::memcpy(lastStep_.motion[1], motion + LastStep::kSecondMotionBlock, LastStep::kBlock);
 #endif
   IntegrateStep(deltaTime, blocks, currentTransform, lastStepResult_, alsoInto);
 }

@@ -110,6 +110,18 @@ class PhysicsBody {
     if (!IsPlainBody()) return AdvanceTransform(deltaTime);
     AdvancePlainBody(deltaTime);
   }
+  // Exactly StepTransform(deltaTime) and then AdvanceMotion(deltaTime, worldConstants), for any
+  // body: the world's step of every body it moves. A body of this very class takes the friction
+  // step without the virtual calls and without its test for no time and no motion, which the
+  // transform step has answered already (see StepPlainBodyAndMotion).
+  [[gnu::always_inline]] void StepTransformAndMotion(float deltaTime, const PhysicsConstants& worldConstants) {
+    if (!IsPlainBody()) {
+      AdvanceTransform(deltaTime);
+      AdvanceMotion(deltaTime, worldConstants);
+      return;
+    }
+    StepPlainBodyAndMotion(deltaTime, worldConstants);
+  }
 
   // --- queries and conversions ---
 
@@ -181,11 +193,21 @@ class PhysicsBody {
   // inputs, bit for bit, and its result. The broad phase predicts exactly the step the world then
   // applies, so the second one is read back instead of computed again. Only a body of this very
   // class uses it: a derived body may replace the integration rule, and then every step runs it.
+  //
+  // The inputs are kept as the four 16-byte blocks the step loads them in, each on a 16-byte
+  // boundary so that a comparison reads it straight from memory: the placement's bytes [0, 16) and
+  // [12, 28), the motion's [0, 16) and [8, 24). The overlapping bytes of a pair are stored from the
+  // same input, so they always agree.
   struct LastStep {
+    static constexpr std::size_t kBlock = 16;
+    static constexpr std::size_t kSecondPlaceBlock = sizeof(Transform) - kBlock;
+    static constexpr std::size_t kSecondMotionBlock = sizeof(MotionParams) - kBlock;
+    alignas(kBlock) unsigned char from[2][kBlock]{};
+    alignas(kBlock) unsigned char motion[2][kBlock]{};
     float deltaTime = 0.0f;
-    Transform from{};
-    MotionParams motion{};
   };
+  static_assert(sizeof(Transform) == 7 * sizeof(float) && sizeof(MotionParams) == 6 * sizeof(float),
+                "packed floats, stored and compared bit for bit as blocks");
   bool IsPlainBody() const { return &typeid(*this) == &typeid(PhysicsBody); }
   // x == 0.0f, read from the bits: +0 and -0 are the only floats whose bits are zero but for the
   // sign (a NaN or a subnormal has mantissa bits, and the engine runs in the IEEE mode, where a
@@ -219,11 +241,12 @@ class PhysicsBody {
   // lastStepResult_ are all zero bits: inputs that match them are a placement of all zero bits,
   // which applying lastStepResult_ leaves as it is, as the early return for no motion would. Most
   // steps the world applies are the ones the broad phase has just predicted, and they are
-  // answered without the two tests. A prediction is mostly a new step (the body has moved since
-  // the last one), so it keeps the cheap tests first.
+  // answered without the two tests. A prediction is a new step (the body has moved since the last
+  // one) but in rare cases, so it does not look the stored step up at all: computing a repeated
+  // step again gives the very bits stored (the step is a pure function of its inputs, see
+  // RepeatsLastStep) and stores the same inputs and result again, so nothing differs but the cost.
   Transform StepOfPlainBody(float deltaTime) {
     if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return currentTransform;
-    if (PredictionRepeatsLastStep(deltaTime)) return lastStepResult_;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {
@@ -234,48 +257,67 @@ class PhysicsBody {
     if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return;
     AdvanceByNewStep(deltaTime);
   }
+  // AdvancePlainBody(deltaTime), then the friction step of this class on myMotion.
+  //
+  // The friction step does nothing for a deltaTime == 0 or a motion that is all zero (-0 too), and
+  // neither does the transform step: the two tests are made once. A repeated step has the motion
+  // of the stored one, which is not all zero unless it is the empty stored step of a body never
+  // stepped, which only a time of +0 matches; so after a match only the time is tested. The
+  // transform step changes only currentTransform, not myMotion, shape or physicsDefinitions.
+  [[gnu::always_inline]] void StepPlainBodyAndMotion(float deltaTime, const PhysicsConstants& worldConstants) {
+    // Read first: a caller that has just read the shape (the world's activity test) is not made to
+    // read it again.
+    const Shape* body = shape.get();
+    if (RepeatsLastStep(deltaTime)) {
+      currentTransform = lastStepResult_;
+      if (IsZero(deltaTime)) return;
+    } else {
+      if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return;
+      AdvanceByNewStep(deltaTime);
+    }
+    // No shape: the full step, which throws as it would.
+    if (body == nullptr) return PhysicsBody::AdvanceMotion(deltaTime, worldConstants, myMotion);
+    AdvanceMovingMotion(*body, deltaTime, worldConstants, myMotion, physicsDefinitions.get());
+  }
+  // The friction step of this class (AdvanceMotion(deltaTime, worldConstants, motion)) past its
+  // test for no time and no motion and past its test for a shape: body and material are the body's
+  // shape and physicsDefinitions. Its arguments come in the order of the general step it may pass
+  // them on to.
+  static void AdvanceMovingMotion(const Shape& body, float deltaTime, const PhysicsConstants& worldConstants,
+                                  MotionParams& motion, const PhysicsBodyDefinition* material);
   // The lookup and the store behind them; the store is reached only for a deltaTime != 0 and a
   // motion that is not all zero.
   //
   // lastStep_ holds exactly these inputs, so lastStepResult_ is their step. The step is a pure
   // function of (deltaTime, currentTransform, myMotion): the same bits in give the same bits out
   // (-0 and 0 differ, a NaN equals its own bits). The time is compared first: it alone differs when
-  // a step is cut at an impact. Before the first stored step lastStep_ holds a time of +0, whose
-  // bits no deltaTime of a prediction has (it is != 0 there); an advance that matches it is
-  // answered as AdvancePlainBody says.
+  // a step is cut at an impact. Before the first stored step lastStep_ holds a time of +0; an
+  // advance that matches it is answered as AdvancePlainBody says.
   bool RepeatsLastStep(float deltaTime) const {
-    static_assert(sizeof(LastStep) == 14 * sizeof(float), "compared bit for bit, no padding");
     if (std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) != 0) return false;
-#if defined(__SSE2__)
-    // The placement and the motion as four 16-byte blocks (the second and the fourth overlap the
-    // first and the third), compared byte by byte; all equal when every byte of the mask is set.
-    static_assert(sizeof(Transform) == 7 * sizeof(float), "seven packed floats");
-    const auto load = [](const void* p, std::size_t offset) {
-      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const unsigned char*>(p) + offset));
-    };
-    const __m128i placement =
-        _mm_and_si128(_mm_cmpeq_epi8(load(&lastStep_.from, 0), load(&currentTransform, 0)),
-                      _mm_cmpeq_epi8(load(&lastStep_.from, 12), load(&currentTransform, 12)));
-    const __m128i motion = _mm_and_si128(_mm_cmpeq_epi8(load(&lastStep_.motion, 0), load(&myMotion, 0)),
-                                         _mm_cmpeq_epi8(load(&lastStep_.motion, 8), load(&myMotion, 8)));
-    return _mm_movemask_epi8(_mm_and_si128(placement, motion)) == 0xffff;
-#else
-    return std::memcmp(&lastStep_.from, &currentTransform, sizeof(Transform)) == 0 &&
-           std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
-#endif
+    return RepeatsLastInputs();
   }
-  // The same test in the order that finds a new prediction soonest: the body has mostly been
-  // moved by the very step stored, so the placement's first two words (position x and y) differ
-  // from the stored ones while the time is the same. The words compared and the answer are those
-  // of RepeatsLastStep.
-  bool PredictionRepeatsLastStep(float deltaTime) const {
-    constexpr std::size_t kHead = 2 * sizeof(float);
-    const unsigned char* from = reinterpret_cast<const unsigned char*>(&lastStep_.from);
-    const unsigned char* current = reinterpret_cast<const unsigned char*>(&currentTransform);
-    return std::memcmp(from, current, kHead) == 0 &&
-           std::memcmp(&lastStep_.deltaTime, &deltaTime, sizeof(float)) == 0 &&
-           std::memcmp(from + kHead, current + kHead, sizeof(Transform) - kHead) == 0 &&
-           std::memcmp(&lastStep_.motion, &myMotion, sizeof(MotionParams)) == 0;
+  // The placement and the motion against the stored blocks.
+  bool RepeatsLastInputs() const {
+    const unsigned char* place = reinterpret_cast<const unsigned char*>(&currentTransform);
+    const unsigned char* motion = reinterpret_cast<const unsigned char*>(&myMotion);
+#if defined(__SSE2__)
+    // Compared byte by byte; all equal when every byte of the mask is set.
+    const auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto stored = [](const unsigned char* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i placement =
+        _mm_and_si128(_mm_cmpeq_epi8(stored(lastStep_.from[0]), load(place)),
+                      _mm_cmpeq_epi8(stored(lastStep_.from[1]), load(place + LastStep::kSecondPlaceBlock)));
+    const __m128i motions =
+        _mm_and_si128(_mm_cmpeq_epi8(stored(lastStep_.motion[0]), load(motion)),
+                      _mm_cmpeq_epi8(stored(lastStep_.motion[1]), load(motion + LastStep::kSecondMotionBlock)));
+    return _mm_movemask_epi8(_mm_and_si128(placement, motions)) == 0xffff;
+#else
+    return std::memcmp(lastStep_.from[0], place, LastStep::kBlock) == 0 &&
+           std::memcmp(lastStep_.from[1], place + LastStep::kSecondPlaceBlock, LastStep::kBlock) == 0 &&
+           std::memcmp(lastStep_.motion[0], motion, LastStep::kBlock) == 0 &&
+           std::memcmp(lastStep_.motion[1], motion + LastStep::kSecondMotionBlock, LastStep::kBlock) == 0;
+#endif
   }
   // Stores these inputs and computes their step into lastStepResult_, and into alsoInto too when
   // it is not null (it is not currentTransform).

@@ -1,6 +1,8 @@
 #include "physics/physics_world.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/base/debug.h"
@@ -25,13 +27,23 @@ bool IsSteppable(const PhysicsBody* body) {
   return !IsStatic(body) && body->shape->isActive;
 }
 
+// dt == 0.0f, read from the bits as the bodies' own steps test it.
+bool IsZeroTime(float dt) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &dt, sizeof(bits));
+  return (bits & 0x7fffffffu) == 0u;
+}
+
 // One stretch of the stepping for bodies[0 .. count): every body it moves, in registration order,
 // is stepped by dt and then its motion advanced, except the two bodies of a colliding group when
 // kSkipGroup (neither is ever null, so a body is one of them only by being it). Instantiated once
-// for each case, so a sub-step with no group tests no pointers.
+// for each case, so a sub-step with no group tests no pointers. The loop is written out once for a
+// time of 0 and once for any other, so that the bodies' steps, which test the time, find it
+// answered already.
 template <bool kSkipGroup>
-void StepBodies(PhysicsBody* const* bodies, std::int32_t count, float dt, const PhysicsConstants& constants,
-                const PhysicsBody* groupBody1, const PhysicsBody* groupBody2) {
+[[gnu::always_inline]] inline void StepEachBody(PhysicsBody* const* bodies, std::int32_t count, float dt,
+                                                const PhysicsConstants& constants,
+                                                const PhysicsBody* groupBody1, const PhysicsBody* groupBody2) {
   PhysicsBody* const* const end = bodies + count;
   for (PhysicsBody* const* it = bodies; it != end; ++it) {
     PhysicsBody* body = *it;
@@ -39,8 +51,17 @@ void StepBodies(PhysicsBody* const* bodies, std::int32_t count, float dt, const 
     if constexpr (kSkipGroup) {
       if (body == groupBody1 || body == groupBody2) continue;
     }
-    body->StepTransform(dt);
-    body->AdvanceMotion(dt, constants);
+    body->StepTransformAndMotion(dt, constants);
+  }
+}
+
+template <bool kSkipGroup>
+void StepBodies(PhysicsBody* const* bodies, std::int32_t count, float dt, const PhysicsConstants& constants,
+                const PhysicsBody* groupBody1, const PhysicsBody* groupBody2) {
+  if (IsZeroTime(dt)) {
+    StepEachBody<kSkipGroup>(bodies, count, dt, constants, groupBody1, groupBody2);
+  } else {
+    StepEachBody<kSkipGroup>(bodies, count, dt, constants, groupBody1, groupBody2);
   }
 }
 
