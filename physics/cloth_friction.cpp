@@ -6,6 +6,7 @@
 #include <limits>
 #include <typeinfo>
 
+#include "physics/math/float_bits.h"
 #include "physics/math/root_of_squares.h"
 #include "physics/physics_body.h"
 #include "physics/sphere_shape.h"
@@ -46,7 +47,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
 // term, it rolls, and so does this step (shown at uLen and at k). For a rolling speed that is not
 // finite this step returns false before it has changed anything, and the general step runs.
 [[gnu::always_inline]] inline bool AdvanceFiniteBall(float dt, const PhysicsConstants& worldConstants,
-                       const PhysicsBodyDefinition& material, const SphereShape& ball, MotionParams& motion) {
+                                                     const PhysicsBodyDefinition& material,
+                                                     const SphereShape& ball, MotionParams& motion) {
   const float radius = ball.radius;
   if (!(radius > 0.0f)) return false;
   // The material values are read where they are used (nothing is stored before the last read), so
@@ -254,7 +256,8 @@ void ThrowInvalid(const char* what) {
   // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
   // class derived from SphereShape may answer the queries otherwise and takes the general step.
   if (&typeid(body) == &typeid(SphereShape) &&
-      AdvanceFiniteBall(deltaTime, worldConstants, *material, static_cast<const SphereShape&>(body), motion)) {
+      AdvanceFiniteBall(deltaTime, worldConstants, *material, static_cast<const SphereShape&>(body),
+                        motion)) {
     return;
   }
   AdvanceOnAnyShape(body, deltaTime, worldConstants, material->rotationAroundYAxisDragDeceleration, motion);
@@ -266,7 +269,7 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
                                 MotionParams& motion) {
   // deltaTime == 0.0f || MotionIsAllZero(motion): a moving ball mostly fails the all-zero test at
   // its first component, which is tested first on its own.
-  if (IsZero(deltaTime) || (IsZero(motion.velocity.x) && MotionIsAllZero(motion))) return;
+  if (IsZeroBits(deltaTime) || (IsZeroBits(motion.velocity.x) && MotionIsAllZero(motion))) return;
 
   // RequireShape throws for a missing shape. Called only then, and with nothing after it, it costs
   // the usual step nothing, not even the registers it would need to keep values across the call.
@@ -277,8 +280,9 @@ void PhysicsBody::AdvanceMotion(float deltaTime, const PhysicsConstants& worldCo
   AdvanceWithShape(*shape, physicsDefinitions.get(), deltaTime, worldConstants, motion);
 }
 
-void PhysicsBody::AdvanceMovingMotion(const Shape& body, float deltaTime, const PhysicsConstants& worldConstants,
-                                      MotionParams& motion, const PhysicsBodyDefinition* material) {
+void PhysicsBody::AdvanceMovingMotion(const Shape& body, float deltaTime,
+                                      const PhysicsConstants& worldConstants, MotionParams& motion,
+                                      const PhysicsBodyDefinition* material) {
   AdvanceWithShape(body, material, deltaTime, worldConstants, motion);
 }
 

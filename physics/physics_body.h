@@ -20,6 +20,7 @@
 #include "engine/base/quaternion.h"
 #include "engine/base/vector3.h"
 #include "physics/body_records.h"
+#include "physics/math/float_bits.h"
 #include "physics/physics_body_definition.h"
 #include "physics/physics_constants.h"
 #include "physics/shape.h"
@@ -102,7 +103,7 @@ class PhysicsBody {
   // in every pass: a body of this very class is answered here without the virtual calls, a derived
   // body goes through them, so that its overrides run.
   Transform PredictTransform(float deltaTime, float integrationTime, const PhysicsConstants& worldConstants) {
-    if (!IsZero(integrationTime) || !IsPlainBody())
+    if (!IsZeroBits(integrationTime) || !IsPlainBody())
       return TransformAfterDelta(deltaTime, integrationTime, worldConstants);
     return StepOfPlainBody(deltaTime);
   }
@@ -114,7 +115,8 @@ class PhysicsBody {
   // body: the world's step of every body it moves. A body of this very class takes the friction
   // step without the virtual calls and without its test for no time and no motion, which the
   // transform step has answered already (see StepPlainBodyAndMotion).
-  [[gnu::always_inline]] void StepTransformAndMotion(float deltaTime, const PhysicsConstants& worldConstants) {
+  [[gnu::always_inline]] void StepTransformAndMotion(float deltaTime,
+                                                     const PhysicsConstants& worldConstants) {
     if (!IsPlainBody()) {
       AdvanceTransform(deltaTime);
       AdvanceMotion(deltaTime, worldConstants);
@@ -209,21 +211,12 @@ class PhysicsBody {
   static_assert(sizeof(Transform) == 7 * sizeof(float) && sizeof(MotionParams) == 6 * sizeof(float),
                 "packed floats, stored and compared bit for bit as blocks");
   bool IsPlainBody() const { return &typeid(*this) == &typeid(PhysicsBody); }
-  // x == 0.0f, read from the bits: +0 and -0 are the only floats whose bits are zero but for the
-  // sign (a NaN or a subnormal has mantissa bits, and the engine runs in the IEEE mode, where a
-  // subnormal is not taken as zero). The integer test needs no zero register and no branch for
-  // the unordered case.
-  static bool IsZero(float x) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &x, sizeof(bits));
-    return (bits & 0x7fffffffu) == 0u;
-  }
   // Every component == 0 (-0 too); a NaN is not zero. v.x alone first, which a moving body mostly
   // fails, then the other five at once, as words of two components with both sign bits cleared
   // (the last word takes w.y a second time).
   static bool MotionIsAllZero(const MotionParams& m) {
     static_assert(sizeof(MotionParams) == 6 * sizeof(float), "six packed floats");
-    if (!IsZero(m.velocity.x)) return false;
+    if (!IsZeroBits(m.velocity.x)) return false;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&m);
     std::uint64_t vyvz;
     std::uint64_t wxwy;
@@ -246,7 +239,7 @@ class PhysicsBody {
   // step again gives the very bits stored (the step is a pure function of its inputs, see
   // RepeatsLastStep) and stores the same inputs and result again, so nothing differs but the cost.
   Transform StepOfPlainBody(float deltaTime) {
-    if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return currentTransform;
+    if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) return currentTransform;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {
@@ -254,7 +247,7 @@ class PhysicsBody {
       currentTransform = lastStepResult_;
       return;
     }
-    if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return;
+    if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) return;
     AdvanceByNewStep(deltaTime);
   }
   // AdvancePlainBody(deltaTime), then the friction step of this class on myMotion.
@@ -264,15 +257,16 @@ class PhysicsBody {
   // of the stored one, which is not all zero unless it is the empty stored step of a body never
   // stepped, which only a time of +0 matches; so after a match only the time is tested. The
   // transform step changes only currentTransform, not myMotion, shape or physicsDefinitions.
-  [[gnu::always_inline]] void StepPlainBodyAndMotion(float deltaTime, const PhysicsConstants& worldConstants) {
+  [[gnu::always_inline]] void StepPlainBodyAndMotion(float deltaTime,
+                                                     const PhysicsConstants& worldConstants) {
     // Read first: a caller that has just read the shape (the world's activity test) is not made to
     // read it again.
     const Shape* body = shape.get();
     if (RepeatsLastStep(deltaTime)) {
       currentTransform = lastStepResult_;
-      if (IsZero(deltaTime)) return;
+      if (IsZeroBits(deltaTime)) return;
     } else {
-      if (IsZero(deltaTime) || MotionIsAllZero(myMotion)) return;
+      if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) return;
       AdvanceByNewStep(deltaTime);
     }
     // No shape: the full step, which throws as it would.
@@ -303,14 +297,18 @@ class PhysicsBody {
     const unsigned char* motion = reinterpret_cast<const unsigned char*>(&myMotion);
 #if defined(__SSE2__)
     // Compared byte by byte; all equal when every byte of the mask is set.
-    const auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    const auto stored = [](const unsigned char* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto load = [](const unsigned char* p) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const auto stored = [](const unsigned char* p) {
+      return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    };
     const __m128i placement =
         _mm_and_si128(_mm_cmpeq_epi8(stored(lastStep_.from[0]), load(place)),
                       _mm_cmpeq_epi8(stored(lastStep_.from[1]), load(place + LastStep::kSecondPlaceBlock)));
-    const __m128i motions =
-        _mm_and_si128(_mm_cmpeq_epi8(stored(lastStep_.motion[0]), load(motion)),
-                      _mm_cmpeq_epi8(stored(lastStep_.motion[1]), load(motion + LastStep::kSecondMotionBlock)));
+    const __m128i motions = _mm_and_si128(
+        _mm_cmpeq_epi8(stored(lastStep_.motion[0]), load(motion)),
+        _mm_cmpeq_epi8(stored(lastStep_.motion[1]), load(motion + LastStep::kSecondMotionBlock)));
     return _mm_movemask_epi8(_mm_and_si128(placement, motions)) == 0xffff;
 #else
     return std::memcmp(lastStep_.from[0], place, LastStep::kBlock) == 0 &&

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/base/debug.h"
 #include "physics/collision_detection.h"
+#include "physics/math/float_bits.h"
 #include "physics/math/number_text.h"
 
 namespace VQPhysics {
@@ -27,13 +27,6 @@ bool IsSteppable(const PhysicsBody* body) {
   return !IsStatic(body) && body->shape->isActive;
 }
 
-// dt == 0.0f, read from the bits as the bodies' own steps test it.
-bool IsZeroTime(float dt) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &dt, sizeof(bits));
-  return (bits & 0x7fffffffu) == 0u;
-}
-
 // One stretch of the stepping for bodies[0 .. count): every body it moves, in registration order,
 // is stepped by dt and then its motion advanced, except the two bodies of a colliding group when
 // kSkipGroup (neither is ever null, so a body is one of them only by being it). Instantiated once
@@ -43,7 +36,8 @@ bool IsZeroTime(float dt) {
 template <bool kSkipGroup>
 [[gnu::always_inline]] inline void StepEachBody(PhysicsBody* const* bodies, std::int32_t count, float dt,
                                                 const PhysicsConstants& constants,
-                                                const PhysicsBody* groupBody1, const PhysicsBody* groupBody2) {
+                                                const PhysicsBody* groupBody1,
+                                                const PhysicsBody* groupBody2) {
   PhysicsBody* const* const end = bodies + count;
   for (PhysicsBody* const* it = bodies; it != end; ++it) {
     PhysicsBody* body = *it;
@@ -58,7 +52,7 @@ template <bool kSkipGroup>
 template <bool kSkipGroup>
 void StepBodies(PhysicsBody* const* bodies, std::int32_t count, float dt, const PhysicsConstants& constants,
                 const PhysicsBody* groupBody1, const PhysicsBody* groupBody2) {
-  if (IsZeroTime(dt)) {
+  if (IsZeroBits(dt)) {
     StepEachBody<kSkipGroup>(bodies, count, dt, constants, groupBody1, groupBody2);
   } else {
     StepEachBody<kSkipGroup>(bodies, count, dt, constants, groupBody1, groupBody2);
