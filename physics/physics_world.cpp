@@ -303,41 +303,40 @@ VQBetterList<Collision>& PhysicsWorld::DetectCollisions(float deltaTime) {
   return DetectCollisionsBroadPhase(deltaTime);
 }
 
-VQBetterList<Contact>& PhysicsWorld::DetectContactsBroadPhase(const VQBetterList<PhysicsBody*>& bodies,
-                                                              float dt) {
+template <class ReachSquared>
+[[gnu::always_inline]] inline VQBetterList<Contact>& PhysicsWorld::FillContacts(
+    const VQBetterList<PhysicsBody*>& bodies, float dt, ReachSquared reachSquared) {
   contacts.Clear();
   overlapBroadPhase.FillPotentialCollisions(bodies, dt, 0.0f, worldConstants);
   const auto& pairs = overlapBroadPhase.potentialCollisions;
-  const auto* entries = pairs.buffer.data();
-  for (std::int32_t i = 0; i < pairs.size; ++i) {
-    PhysicsBody* body1 = entries[i].body1.body;
-    PhysicsBody* body2 = entries[i].body2.body;
-    // No pair of two static bodies to skip: the sweep pairs only items of which one is a
-    // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here.
-    // No gap here: only balls that really touch push each other.
-    float reach = RadiusSum(body1, body2);
-    if (PlaneDistanceSquared(body1, body2) < reach * reach) AddContact(contacts, body1, body2);
+  // No pair of two static bodies to skip: the sweep pairs only items of which one is a
+  // DynamicBody (so not a StaticBody) when it fills, and nothing changes a type until here. The
+  // pair list is the broad phase's own: adding contacts does not change it.
+  const auto* const end = pairs.buffer.data() + pairs.size;
+  for (const auto* pair = pairs.buffer.data(); pair != end; ++pair) {
+    PhysicsBody* body1 = pair->body1.body;
+    PhysicsBody* body2 = pair->body2.body;
+    if (PlaneDistanceSquared(body1, body2) < reachSquared(body1, body2)) AddContact(contacts, body1, body2);
   }
   return contacts;
 }
 
+VQBetterList<Contact>& PhysicsWorld::DetectContactsBroadPhase(const VQBetterList<PhysicsBody*>& bodies,
+                                                              float dt) {
+  // No gap here: only balls that really touch push each other.
+  return FillContacts(bodies, dt, [](const PhysicsBody* body1, const PhysicsBody* body2) {
+    float reach = RadiusSum(body1, body2);
+    return reach * reach;
+  });
+}
+
 VQBetterList<Contact>& PhysicsWorld::DetectContactsOfEqualBalls(const VQBetterList<PhysicsBody*>& bodies,
                                                                 float dt, float radius) {
-  contacts.Clear();
-  overlapBroadPhase.FillPotentialCollisions(bodies, dt, 0.0f, worldConstants);
-  const auto& pairs = overlapBroadPhase.potentialCollisions;
-  const auto* entries = pairs.buffer.data();
   // RadiusSum of every pair, and its square, with the same operands as there.
   const float reach = radius + radius;
   const float reachSquared = reach * reach;
-  // The pair list is the broad phase's own: adding contacts does not change it.
-  const auto* const end = entries + pairs.size;
-  for (const auto* pair = entries; pair != end; ++pair) {
-    PhysicsBody* body1 = pair->body1.body;
-    PhysicsBody* body2 = pair->body2.body;
-    if (PlaneDistanceSquared(body1, body2) < reachSquared) AddContact(contacts, body1, body2);
-  }
-  return contacts;
+  return FillContacts(bodies, dt,
+                      [reachSquared](const PhysicsBody*, const PhysicsBody*) { return reachSquared; });
 }
 
 // --- pairwise resolution ---

@@ -274,6 +274,12 @@ class PhysicsWorld {
   // radius + radius for every pair, taken once.
   VQBetterList<Contact>& DetectContactsOfEqualBalls(const VQBetterList<PhysicsBody*>& bodies, float dt,
                                                     float radius);
+  // The two above: the contacts of the pairs that the overlap broad phase finds over dt whose
+  // squared distance on the table plane is below reachSquared(body1, body2) (defined and used in
+  // physics_world.cpp only).
+  template <class ReachSquared>
+  inline VQBetterList<Contact>& FillContacts(const VQBetterList<PhysicsBody*>& bodies, float dt,
+                                             ReachSquared reachSquared);
   // Tests one pair and appends the collision on a hit (physics_world.cpp says how; defined and used
   // there only).
   inline void TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2, VQBetterList<Collision>& list);
