@@ -4,7 +4,6 @@
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 
 #include "physics/math/float_bits.h"
 #include "physics/math/root_of_squares.h"
@@ -255,9 +254,8 @@ void ThrowInvalid(const char* what) {
   }
   // Exactly a sphere (the usual ball): its own radius and inertia, without the virtual calls. A
   // class derived from SphereShape may answer the queries otherwise and takes the general step.
-  if (&typeid(body) == &typeid(SphereShape) &&
-      AdvanceFiniteBall(deltaTime, worldConstants, *material, static_cast<const SphereShape&>(body),
-                        motion)) {
+  if (const SphereShape* ball = AsExactSphere(body);
+      ball != nullptr && AdvanceFiniteBall(deltaTime, worldConstants, *material, *ball, motion)) {
     return;
   }
   AdvanceOnAnyShape(body, deltaTime, worldConstants, material->rotationAroundYAxisDragDeceleration, motion);

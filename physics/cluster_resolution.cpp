@@ -116,8 +116,9 @@ bool AllEqualPlainBalls(PhysicsBody* const* bodies, std::int32_t count) {
     const PhysicsBody* body = bodies[i];
     if (&typeid(*body) != &typeid(PhysicsBody)) return false;
     const Shape* shape = body->shape.get();
-    if (shape == nullptr || &typeid(*shape) != &typeid(SphereShape)) return false;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<const SphereShape*>(shape)->radius);
+    const SphereShape* sphere = shape != nullptr ? AsExactSphere(*shape) : nullptr;
+    if (sphere == nullptr) return false;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(sphere->radius);
     if (i == 0) {
       radiusBits = bits;
     } else if (bits != radiusBits) {

@@ -15,13 +15,6 @@ CollidingBody CollidingBody::identity() {
   return side;
 }
 
-float CollidingBody::mass() const {
-  if (body == nullptr || body->shape == nullptr) return 0.0f;
-  float m = body->shape->mass;
-  if (useMassMult) return m * massMult;
-  return m;
-}
-
 void CollidingBody::ApplyResolution() const {
   if (body == nullptr) return;
   body->currentTransform = transformResolution;
@@ -40,9 +33,7 @@ void CollidingBody::SetMotionBeforCollision() {
 
 Collision Collision::indentity() {
   Collision c;
-  c.body1 = CollidingBody::identity();
-  c.body2 = CollidingBody::identity();
-  c.isColliding = true;
+  c.SetToIdentity();
   return c;
 }
 

@@ -10,10 +10,9 @@
 #include "engine/base/quaternion.h"
 #include "engine/base/vector3.h"
 #include "physics/body_records.h"
+#include "physics/physics_body.h"
 
 namespace VQPhysics {
-
-class PhysicsBody;
 
 // One side of a collision.
 struct CollidingBody {
@@ -30,8 +29,14 @@ struct CollidingBody {
   // Null body, both transforms at the origin with the identity rotation, zero motions.
   static CollidingBody identity();
 
-  // The shape's mass, times massMult when useMassMult is set; 0 without a body or shape.
-  float mass() const;
+  // The shape's mass, times massMult when useMassMult is set; 0 without a body or shape. Inline:
+  // the pairwise resolution asks it of both sides of every contact.
+  float mass() const {
+    if (body == nullptr || body->shape == nullptr) return 0.0f;
+    float m = body->shape->mass;
+    if (useMassMult) return m * massMult;
+    return m;
+  }
   // body.currentTransform = transformResolution, body.myMotion = motionResolution (nothing without a body).
   void ApplyResolution() const;
   // body.currentTransform = transformAtCollision, body.myMotion = motionBeforeCollision.
@@ -56,6 +61,16 @@ struct Collision {
   // The record every reported collision starts from (the name is kept as the game code knows it):
   // both sides CollidingBody::identity(), isColliding true, the rest zero.
   static Collision indentity();
+  // Makes this record the one indentity() returns, in place (a record is large: detection writes
+  // each hit into its slot this way instead of copying a new one in).
+  void SetToIdentity() {
+    *this = Collision{};
+    body1.transformAtCollision.rotation = engine::Quaternion::identity();
+    body1.transformResolution.rotation = engine::Quaternion::identity();
+    body2.transformAtCollision.rotation = engine::Quaternion::identity();
+    body2.transformResolution.rotation = engine::Quaternion::identity();
+    isColliding = true;
+  }
 
   PhysicsBody* collidingBody1() const { return body1.body; }
   void collidingBody1(PhysicsBody* b) { body1.body = b; }

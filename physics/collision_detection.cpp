@@ -48,18 +48,6 @@ Vector3 OnTable(Vector3 v) {
   return {transform.position.x + rotated.x, 0.0f, transform.position.z + rotated.z};
 }
 
-// Collision::indentity() written into the record itself instead of copied from a temporary:
-// every field is overwritten, both sides' two rotations are the identity, isColliding is set and
-// everything else is zero.
-[[gnu::always_inline]] inline void SetIdentityRecord(Collision& collision) {
-  collision = Collision{};
-  collision.body1.transformAtCollision.rotation = Quaternion::identity();
-  collision.body1.transformResolution.rotation = Quaternion::identity();
-  collision.body2.transformAtCollision.rotation = Quaternion::identity();
-  collision.body2.transformResolution.rotation = Quaternion::identity();
-  collision.isColliding = true;
-}
-
 void SetMotionsBeforeCollision(Collision& collision) {
   if (collision.body1.body != nullptr) collision.body1.motionBeforeCollision = collision.body1.body->myMotion;
   if (collision.body2.body != nullptr) collision.body2.motionBeforeCollision = collision.body2.body->myMotion;
@@ -295,7 +283,7 @@ bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, Physics
   float travel = along - std::sqrt(back);
   if (moveLength < travel) return false;
 
-  SetIdentityRecord(collision);
+  collision.SetToIdentity();
   collision.body1.body = body1;
   collision.body2.body = body2;
   float t = moveLength > 0.0f ? travel / moveLength : 0.0f;
@@ -356,7 +344,7 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
       Vector3 unitMove = move.normalized();
       timeOfImpact = std::fabs(Vector3::Dot(centre - sphereStart, unitMove) / moveLength);
     }
-    SetIdentityRecord(collision);
+    collision.SetToIdentity();
     collision.timeOfImpact = timeOfImpact;
     collision.body1.body = sphere;
     collision.body1.transformAtCollision.position = centre;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <string>
-#include <typeinfo>
 
 #include "engine/base/debug.h"
 #include "engine/base/text.h"
@@ -61,36 +60,16 @@ void RequireResolvableSides(const Collision& collision) {
 // most, written so that they inline: each computes the same value with the same operations as the
 // function it stands for.
 
-// CollidingBody::mass().
-[[gnu::always_inline]] inline float MassOf(const CollidingBody& side) {
-  if (side.body == nullptr || side.body->shape == nullptr) return 0.0f;
-  float m = side.body->shape->mass;
-  if (side.useMassMult) return m * side.massMult;
-  return m;
-}
-
-// Shape queries. A shape that is exactly a SphereShape answers from SphereShape's own inline members,
-// the functions the virtual calls would reach (a SphereShape takes Shape::MomentOfInertia, which is
-// MomentOfInertiaWithoutMass() * mass); any other shape, a class derived from SphereShape included,
-// is asked through the virtual call as before.
-[[gnu::always_inline]] inline const SphereShape* ExactSphere(const Shape& shape) {
-  return &typeid(shape) == &typeid(SphereShape) ? static_cast<const SphereShape*>(&shape) : nullptr;
-}
-
-[[gnu::always_inline]] inline float DistanceToSurface(const Shape& shape, Vector3 direction) {
-  if (const SphereShape* sphere = ExactSphere(shape))
-    return sphere->SphereShape::GetDistanceToSurface(direction);
-  return shape.GetDistanceToSurface(direction);
-}
-
+// Shape queries without the virtual call for a shape of exactly SphereShape (AsExactSphere); a
+// SphereShape takes Shape::MomentOfInertia, which is MomentOfInertiaWithoutMass() * mass.
 [[gnu::always_inline]] inline float MomentOfInertiaWithoutMass(const Shape& shape) {
-  if (const SphereShape* sphere = ExactSphere(shape))
+  if (const SphereShape* sphere = AsExactSphere(shape))
     return sphere->SphereShape::MomentOfInertiaWithoutMass();
   return shape.MomentOfInertiaWithoutMass();
 }
 
 [[gnu::always_inline]] inline float MomentOfInertia(const Shape& shape) {
-  if (const SphereShape* sphere = ExactSphere(shape)) {
+  if (const SphereShape* sphere = AsExactSphere(shape)) {
     float withoutMass = sphere->SphereShape::MomentOfInertiaWithoutMass();
     return withoutMass * shape.mass;
   }
@@ -112,8 +91,8 @@ void RequireResolvableSides(const Collision& collision) {
   if (b1.shape == nullptr || (IsDynamic(b2) && b2.shape == nullptr)) {
     throw NullReferenceError("ResolveLinearImpulse: a dynamic body has no shape");
   }
-  float m1 = MassOf(cb1);
-  float m2 = MassOf(cb2);
+  float m1 = cb1.mass();
+  float m2 = cb2.mass();
   float u1 = speedOfBody1;
   float u2 = speedOfBody2;
   float e = PhysicsBody::Restitution(b1, b2);
@@ -130,7 +109,7 @@ void RequireResolvableSides(const Collision& collision) {
   if (cushion.useHeightOffsetInCollision) {
     // The cushion pushes at R*f above the centre: the impulse m*(vn1 - u1) times that arm, over
     // the moment of inertia m*J, is the spin change (the mass cancels).
-    float radius = DistanceToSurface(*b1.shape, Vector3::down());
+    float radius = DistanceToSurfaceOf(*b1.shape, Vector3::down());
     float arm = radius * cushion.heightOffsetRadiusFactor;
     float inertiaPerMass = MomentOfInertiaWithoutMass(*b1.shape);
     result.angularSpeedChange = ((result.vn1 - u1) * arm) / inertiaPerMass;
@@ -153,12 +132,12 @@ template <typename NormalExchange>
   x.t = Vector3::Cross(x.n, Vector3::up());
   // A static body counts with mass 0 and no speed.
   if (x.dynamic1) {
-    x.m1 = MassOf(collision.body1);
+    x.m1 = collision.body1.mass();
     x.un1 = Vector3::Dot(x.n, motion1.velocity);
     x.ut1 = Vector3::Dot(x.t, motion1.velocity);
   }
   if (x.dynamic2) {
-    x.m2 = MassOf(collision.body2);
+    x.m2 = collision.body2.mass();
     x.un2 = Vector3::Dot(x.n, motion2.velocity);
     x.ut2 = Vector3::Dot(x.t, motion2.velocity);
   }
@@ -225,7 +204,7 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
   const Shape& shape2 = *b2.shape;
 
   // Contact values: body 1's radius towards the contact serves both bodies.
-  float radius = DistanceToSurface(shape1, n);
+  float radius = DistanceToSurfaceOf(shape1, n);
   float inertia1 = MomentOfInertia(shape1);
   float inertia2 = MomentOfInertia(shape2);
   float spin1 = motion1.angularVelocity.y;
@@ -280,8 +259,8 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
 
   // Spin about a horizontal axis: the speed along n of each ball's lowest point due to its
   // horizontal spin, against the same friction limit.
-  float lowest1 = DistanceToSurface(shape1, down);
-  float lowest2 = DistanceToSurface(shape2, down);
+  float lowest1 = DistanceToSurfaceOf(shape1, down);
+  float lowest2 = DistanceToSurfaceOf(shape2, down);
   Vector3 horizontal1{motion1.angularVelocity.x, 0.0f, motion1.angularVelocity.z};
   Vector3 horizontal2{motion2.angularVelocity.x, 0.0f, motion2.angularVelocity.z};
   float q1 = Vector3::Dot(n, Vector3::Cross(horizontal1, down * lowest1));

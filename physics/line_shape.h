@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -63,43 +62,43 @@ class LineShape : public Shape {
     const auto load = [](const void* p, std::ptrdiff_t offset) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const unsigned char*>(p) + offset));
     };
-    const __m128i placement = _mm_and_si128(
-        _mm_cmpeq_epi8(load(&currentTransform, 0), load(&lastBoundsInputs_.placement, 0)),
-        _mm_cmpeq_epi8(load(&currentTransform, 12), load(&lastBoundsInputs_.placement, 12)));
+    const __m128i placement =
+        _mm_and_si128(_mm_cmpeq_epi8(load(&currentTransform, 0), load(&lastBoundsInputs_.placement, 0)),
+                      _mm_cmpeq_epi8(load(&currentTransform, 12), load(&lastBoundsInputs_.placement, 12)));
     const __m128i points = _mm_and_si128(
         _mm_cmpeq_epi8(load(&point1, 0), load(&lastBoundsInputs_.point1, 0)),
         _mm_cmpeq_epi8(load(&point2, kPoint - kBlock), load(&lastBoundsInputs_.point2, kPoint - kBlock)));
     return _mm_movemask_epi8(_mm_and_si128(placement, points)) == 0xffff;
 #else
-    const std::uint64_t differ = DifferingBits(currentTransform, lastBoundsInputs_.placement) |
-                                 DifferingBits(point1, lastBoundsInputs_.point1) |
-                                 DifferingBits(point2, lastBoundsInputs_.point2);
-    return differ == 0;
+    return SameBits(currentTransform, lastBoundsInputs_.placement) &&
+           SameBits(point1, lastBoundsInputs_.point1) && SameBits(point2, lastBoundsInputs_.point2);
 #endif
   }
 
-  // Zero when the two records are equal bit for bit (so a NaN matches the same NaN and -0 does not
-  // match 0), compared a 64-bit word at a time; the records are packed floats without padding.
+  // Equal bit for bit (so a NaN matches the same NaN and -0 does not match 0), compared a 64-bit
+  // word at a time; the records are packed floats without padding.
   template <typename Record>
-  static std::uint64_t DifferingBits(const Record& a, const Record& b) {
+  static bool SameBits(const Record& a, const Record& b) {
     static_assert(sizeof(Record) % sizeof(std::uint32_t) == 0, "a record of whole floats");
-    constexpr std::size_t kWords = sizeof(Record) / sizeof(std::uint64_t);
     const auto* pa = reinterpret_cast<const unsigned char*>(&a);
     const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    auto word = [pa, pb](std::size_t offset, auto type) {
-      decltype(type) wa;
-      decltype(type) wb;
-      std::memcpy(&wa, pa + offset, sizeof wa);
-      std::memcpy(&wb, pb + offset, sizeof wb);
-      return static_cast<std::uint64_t>(wa ^ wb);
-    };
-    std::uint64_t differ = [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return (std::uint64_t{0} | ... | word(I * sizeof(std::uint64_t), std::uint64_t{}));
+    std::uint64_t differ = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= sizeof(Record); i += sizeof(std::uint64_t)) {
+      std::uint64_t wa;
+      std::uint64_t wb;
+      std::memcpy(&wa, pa + i, sizeof wa);
+      std::memcpy(&wb, pb + i, sizeof wb);
+      differ |= wa ^ wb;
     }
-    (std::make_index_sequence<kWords>{});
-    if constexpr (sizeof(Record) % sizeof(std::uint64_t) != 0)
-      differ |= word(kWords * sizeof(std::uint64_t), std::uint32_t{});
-    return differ;
+    if (i < sizeof(Record)) {
+      std::uint32_t wa;
+      std::uint32_t wb;
+      std::memcpy(&wa, pa + i, sizeof wa);
+      std::memcpy(&wb, pb + i, sizeof wb);
+      differ |= wa ^ wb;
+    }
+    return differ == 0;
   }
 };
 

@@ -24,7 +24,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/base/vector3.h"
@@ -248,14 +247,10 @@ class PhysicsWorld {
 
   VQBetterList<Collision>& GetCollisionGroup(const VQBetterList<Collision>& collisions,
                                              const Collision& firstCollision);
-  // The shape's GetDistanceToSurface towards the cloth (straight down): a ball's radius. A shape of
-  // exactly SphereShape answers its radius, as its override does, without the virtual call; any
-  // other class keeps its own answer. Inline: the contact tests ask it for every pair.
+  // The shape's GetDistanceToSurface towards the cloth (straight down): a ball's radius. Inline:
+  // the contact tests ask it for every pair.
   static float DistanceToSurface(const Shape& shape) {
-    const engine::Vector3 down{0.0f, -1.0f, 0.0f};
-    if (&typeid(shape) == &typeid(SphereShape))
-      return static_cast<const SphereShape&>(shape).SphereShape::GetDistanceToSurface(down);
-    return shape.GetDistanceToSurface(down);
+    return DistanceToSurfaceOf(shape, engine::Vector3{0.0f, -1.0f, 0.0f});
   }
   // Sum of the two bodies' distances from centre to surface (the radii of two balls).
   static float RadiusSum(const PhysicsBody* a, const PhysicsBody* b);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
 #include "physics/shape.h"
 
@@ -35,5 +36,19 @@ class SphereShape : public Shape {
   }
   std::string StatsToString() const override;
 };
+
+// The shape as a SphereShape when it is of exactly that class, else null: its queries can then be
+// answered by SphereShape's own inline members, the functions the virtual calls would reach. A class
+// derived from SphereShape may answer otherwise and is not taken.
+[[gnu::always_inline]] inline const SphereShape* AsExactSphere(const Shape& shape) {
+  return &typeid(shape) == &typeid(SphereShape) ? static_cast<const SphereShape*>(&shape) : nullptr;
+}
+
+// shape.GetDistanceToSurface(direction), without the virtual call for an exact sphere (its radius).
+[[gnu::always_inline]] inline float DistanceToSurfaceOf(const Shape& shape, engine::Vector3 direction) {
+  if (const SphereShape* sphere = AsExactSphere(shape))
+    return sphere->SphereShape::GetDistanceToSurface(direction);
+  return shape.GetDistanceToSurface(direction);
+}
 
 }  // namespace VQPhysics
