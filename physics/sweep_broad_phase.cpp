@@ -15,6 +15,7 @@
 
 #include "physics/collision_detection.h"
 #include "physics/line_shape.h"
+#include "physics/math/float_bits.h"
 #include "physics/sphere_shape.h"
 
 namespace VQPhysics {
@@ -104,6 +105,21 @@ ShapeKind KindOf(const Shape& shape) {
 
 using AxisNode = VQLinkedListNode<SweepAxisItem>;
 
+// A cursor into the storage of a list of pairs and the end of that storage.
+struct PairSlots {
+  SweepCollisionPair* next = nullptr;
+  SweepCollisionPair* end = nullptr;
+};
+
+// The list's own append at `cursor` (the end of the storage, or null without one): the count is
+// set from the cursor, the list appends a slot (growing its storage as it does when full or
+// absent), and the cursor returned is that slot, with the end of the storage it is in now.
+[[gnu::noinline]] PairSlots AppendPairSlot(VQBetterList<SweepCollisionPair>& pairs, SweepCollisionPair* cursor) {
+  pairs.size = static_cast<std::int32_t>(cursor - pairs.buffer.data());
+  SweepCollisionPair* slot = &pairs.AppendSlot();
+  return {slot, pairs.buffer.data() + pairs.buffer.Length()};
+}
+
 // item.bounds = item.body.bounds(), with a sphere and a segment of exactly those classes boxed here;
 // returns the least x of the box.
 [[gnu::always_inline]] inline float BoxItem(SweepAxisItem& item) {
@@ -124,8 +140,12 @@ using AxisNode = VQLinkedListNode<SweepAxisItem>;
   return item.bounds.bottomLeftBound.x;
 }
 
-// Predicts and boxes every kept item in list order and says whether the new keys are in order (the
-// plain "previous <= key" of numbers; a NaN key fails it).
+// The least key of all: the key that the first item's is compared with.
+constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
+
+// Predicts and boxes every kept item in list order and returns the first node whose new key breaks
+// the order (fails the plain "previous <= key" of numbers, the first key compared with -inf; a NaN
+// key fails it), or null when all are in order.
 //
 // A body without a shape is refused when it is reached, before anything is done for it. The items
 // before it then have new predictions and boxes, but the pairs, the counters and the order of the
@@ -137,11 +157,17 @@ using AxisNode = VQLinkedListNode<SweepAxisItem>;
 // shape's kind; the body and the shape are read again after the prediction rather than kept over its
 // call, and the kind stays known from the branch taken.
 //
+// Up to the first key out of order, each key is compared with the one before it as its item holds
+// it (the very float the box stored and the prediction returned): no float is kept over the next
+// prediction's call. The items after that key are only predicted and boxed, as the order is left
+// to the sort anyway.
+//
 // Inline so that each of the caller's cases gets its own copy, in which an integration time passed
-// as a constant takes the prediction's test of it away.
-[[gnu::always_inline]] inline bool PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
-                                                    float integrationTime,
-                                                    const PhysicsConstants& constants) {
+// as a constant takes the prediction's test of it away, and a time the caller has tested takes its
+// test for no time away too.
+[[gnu::always_inline]] inline AxisNode* PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
+                                                         float integrationTime,
+                                                         const PhysicsConstants& constants) {
   bool restChecked = false;
   auto checkRest = [&](const AxisNode* from) {
     if (restChecked) return;
@@ -151,9 +177,8 @@ using AxisNode = VQLinkedListNode<SweepAxisItem>;
       if (body == nullptr || body->shape == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, n));
     }
   };
-  bool ordered = true;
-  float previousKey = -std::numeric_limits<float>::infinity();
-  for (AxisNode* node = list.First(); node != nullptr; node = node->Next) {
+  // Predicts and boxes the item of `node`; returns its key.
+  auto predict = [&](AxisNode* node) __attribute__((always_inline)) {
     SweepAxisItem& item = node->Value;
     PhysicsBody* body = item.body.body;
     if (body == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
@@ -163,32 +188,39 @@ using AxisNode = VQLinkedListNode<SweepAxisItem>;
     // Each prediction is made in place: the returned transform initialises the slot itself instead
     // of a temporary that is then copied (a transform is trivially destructible, so its slot can be
     // reused).
-    float key;
     const bool plain = IsPlainBody(*body);
     if (plain && kind == ShapeKind::Sphere) {
       ::new (static_cast<void*>(&item.body.nextTransform))
           Transform(body->PredictTransform(deltaTime, integrationTime, constants));
       const PhysicsBody* predicted = item.body.body;
-      key = BoxSweptSphere(predicted->currentTransform, item.body.nextTransform,
-                           static_cast<const SphereShape*>(predicted->shape.get())->radius, item.bounds);
-    } else if (plain && kind == ShapeKind::Line) {
+      return BoxSweptSphere(predicted->currentTransform, item.body.nextTransform,
+                            static_cast<const SphereShape*>(predicted->shape.get())->radius, item.bounds);
+    }
+    if (plain && kind == ShapeKind::Line) {
       ::new (static_cast<void*>(&item.body.nextTransform))
           Transform(body->PredictTransform(deltaTime, integrationTime, constants));
       const PhysicsBody* predicted = item.body.body;
       const AABBBounds box =
           static_cast<const LineShape*>(predicted->shape.get())->Bounds(predicted->currentTransform);
       item.bounds = box;
-      key = box.bottomLeftBound.x;
-    } else {
-      checkRest(node->Next);
-      ::new (static_cast<void*>(&item.body.nextTransform))
-          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
-      key = BoxItem(item);
+      return box.bottomLeftBound.x;
     }
-    ordered &= previousKey <= key;
-    previousKey = key;
+    checkRest(node->Next);
+    ::new (static_cast<void*>(&item.body.nextTransform))
+        Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+    return BoxItem(item);
+  };
+  AxisNode* node = list.First();
+  const float* previousKey = &kLeastKey;
+  for (; node != nullptr; node = node->Next) {
+    const float key = predict(node);
+    if (!(*previousKey <= key)) break;
+    previousKey = &node->Value.bounds.bottomLeftBound.x;
   }
-  return ordered;
+  if (node == nullptr) return nullptr;
+  AxisNode* const outOfOrder = node;
+  for (node = node->Next; node != nullptr; node = node->Next) predict(node);
+  return outOfOrder;
 }
 
 }  // namespace
@@ -207,27 +239,30 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   // 1. Predict and sort.
   if (axisSortedList.Count() == physicsBodies.size) {
     // Reuse: the kept items are predicted in their order, a body without a shape refused on the way.
-    // The usual step without sub-steps (an integration time of +0, whose bits are all zero) gets
-    // its own copy with the time as the constant it is, so that its inlined predictions test
-    // nothing of it; every other case (-0 included, which an override is handed as it is) runs the
-    // general copy.
-    bool ordered;
-    if (std::bit_cast<std::uint32_t>(integrationTime) == 0u) {
-      ordered = PredictKeptItems(axisSortedList, deltaTime, 0.0f, constants);
+    // The usual step without sub-steps (an integration time of +0, whose bits are all zero) over a
+    // time that is not 0 gets its own copy with the integration time as the constant it is and the
+    // step's time known not to be 0, so that its inlined predictions test neither; every other case
+    // (-0 included, which an override is handed as it is) runs the general copy.
+    AxisNode* outOfOrder;
+    if (std::bit_cast<std::uint32_t>(integrationTime) == 0u && !IsZeroBits(deltaTime)) {
+      outOfOrder = PredictKeptItems(axisSortedList, deltaTime, 0.0f, constants);
     } else {
-      ordered = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
+      outOfOrder = PredictKeptItems(axisSortedList, deltaTime, integrationTime, constants);
     }
-    // Whether the kept order still holds for the new boxes was seen while they were written: the
-    // insertion sort exchanges nothing in a list whose every neighbouring pair is in order, so such
-    // a list is left as it is and only the sort's counter is set. A NaN key leaves the ordering to
-    // the sort, which is right for any list.
-    if (ordered) {
+    // How far the kept order still holds for the new boxes was seen while they were written: the
+    // insertion sort exchanges nothing among neighbours in order, so a list in order is left as it
+    // is and only the sort's counter is set, and otherwise the sort starts at the first key out of
+    // order. The keys before it are numbers, each one no less than the one before, which XAfter
+    // does not put after it. A NaN key is out of order, which leaves the ordering from there to the
+    // sort, which is right for any list.
+    if (outOfOrder == nullptr) {
       axisSortedList.CountInsertionSortOfOrderedList();
     } else {
       // The comparer is this class's own member, so its type is exactly XAxisComparer.
-      axisSortedList.InsertionSortBy([](const AxisItem& a, const AxisItem& b) {
-        return XAfter(a.bounds.bottomLeftBound.x, b.bounds.bottomLeftBound.x);
-      });
+      axisSortedList.InsertionSortBy(outOfOrder, IndexOf(axisSortedList, outOfOrder),
+                                     [](const AxisItem& a, const AxisItem& b) {
+                                       return XAfter(a.bounds.bottomLeftBound.x, b.bounds.bottomLeftBound.x);
+                                     });
     }
   } else {
     // Rebuild: refuse a body without a shape before the kept list is cleared.
@@ -256,10 +291,20 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   ActiveBox* const actives = activeList.data();
   constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
   // One past the last active. The checks are summed as the bytes of the actives each item is
-  // tested against (the pointer difference the walk has at hand) and divided into a count at the
-  // end: the sum cannot wrap, as the active list of 2^30 bodies alone would take 24 GiB.
+  // tested against, the address of their end less that of their start, added and taken away on
+  // their own (the walk has both at hand), and divided into a count at the end. Modulo 2^64 the sum
+  // is the same however it wraps, and every term is a multiple of the record's size, a power of two
+  // that divides 2^64, so the count comes out exact modulo 2^32, the counter's own wrap.
+  static_assert(std::has_single_bit(sizeof(ActiveBox)), "the checks are summed modulo 2^64 in bytes");
   ActiveBox* activeEnd = actives;
   std::uint64_t checkedBytes = 0;
+  // The pairs are written through a cursor into the list's storage, from its first slot (the list
+  // was just cleared) to the end of its capacity; the list's count is set from the cursor at the
+  // end. Only a cursor at the end of the storage (or of an absent one) goes through the list's own
+  // append, which grows the storage exactly where appending pair by pair would have grown it.
+  CollisionPair* pairCursor = potentialCollisions.buffer.data();
+  CollisionPair* pairsEnd =
+      pairCursor == nullptr ? nullptr : pairCursor + potentialCollisions.buffer.Length();
   // One item of the sweep. Both sorts and the kept order that passed the "previous <= key" test
   // hold the lefts of NaN first, then those of -inf, then the greater numbers in ascending order, so
   // the items of the first two kinds come before all others; `leftAboveAll` says that this item is
@@ -267,59 +312,75 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   auto sweepItem = [&](const AxisItem& item, auto leftAboveAll) __attribute__((always_inline)) {
     const PhysicsBody* itemBody = item.body.body;
     if (!itemBody->shape->isActive) return;
-    const bool itemDynamic = itemBody->type == PhysicsBodyType::DynamicBody;
+    const PhysicsBodyType itemType = itemBody->type;
+    const bool itemDynamic = itemType == PhysicsBodyType::DynamicBody;
     const float left = item.bounds.bottomLeftBound.x;
     const float bottom = item.bounds.bottomLeftBound.y;
     const float top = item.bounds.topRightBound.y;
-    checkedBytes += static_cast<std::uint64_t>(reinterpret_cast<const char*>(activeEnd) -
-                                               reinterpret_cast<const char*>(actives));
+    checkedBytes += static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(activeEnd));
+    checkedBytes -= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(actives));
     // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds).
     auto addPair = [&](const ActiveBox& active) {
-      CollisionPair& pair = potentialCollisions.AppendSlot();
+      if (pairCursor == pairsEnd) {
+        const PairSlots slots = AppendPairSlot(potentialCollisions, pairCursor);
+        pairCursor = slots.next;
+        pairsEnd = slots.end;
+      }
+      CollisionPair& pair = *pairCursor++;
       pair.body1 = active.item->body;
       pair.body2 = item.body;
     };
-    auto pairWith = [&](const ActiveBox& active) {
-      if ((itemDynamic || active.dynamic) && bottom <= active.topZ && active.bottomZ <= top) addPair(active);
+    auto overlapsOnZ = [&](const ActiveBox& active) {
+      return bottom <= active.box.topRightBound.y && active.box.bottomLeftBound.y <= top;
     };
     ActiveBox* const end = activeEnd;
     if constexpr (decltype(leftAboveAll)::value) {
       // Up to the first active that leaves, nothing moves. The free slot after the actives (every
       // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
-      // dynamic item pairs with every active that overlaps it on z.
-      end->rightX = kLeftOfAll;
+      // dynamic item pairs with every active that overlaps it on z, a static one with the dynamic
+      // ones among them; the two walks are written out for each.
+      end->box.topRightBound.x = kLeftOfAll;
       ActiveBox* active = actives;
       if (itemDynamic) {
         for (;; ++active) {
-          if (active->rightX < left) break;
-          if (bottom <= active->topZ && active->bottomZ <= top) addPair(*active);
+          if (active->box.topRightBound.x < left) break;
+          if (overlapsOnZ(*active)) addPair(*active);
         }
       } else {
         for (;; ++active) {
-          if (active->rightX < left) break;
-          if (active->dynamic && bottom <= active->topZ && active->bottomZ <= top) addPair(*active);
+          if (active->box.topRightBound.x < left) break;
+          if (active->IsDynamic() && overlapsOnZ(*active)) addPair(*active);
         }
       }
       if (active != end) {
         ActiveBox* kept = active;
         for (++active; active != end; ++active) {
-          if (active->rightX < left) continue;
+          if (active->box.topRightBound.x < left) continue;
           *kept = *active;
-          pairWith(*kept++);
+          if ((itemDynamic || kept->IsDynamic()) && overlapsOnZ(*kept)) addPair(*kept);
+          ++kept;
         }
         activeEnd = kept;
       }
     } else {
       // A left of NaN or -inf: no right end is less, so no active leaves.
-      for (ActiveBox* active = actives; active != end; ++active) pairWith(*active);
+      for (ActiveBox* active = actives; active != end; ++active) {
+        if ((itemDynamic || active->IsDynamic()) && overlapsOnZ(*active)) addPair(*active);
+      }
     }
-    *activeEnd++ = ActiveBox{item.bounds.topRightBound.x, bottom, top, itemDynamic, &item};
+    // The item's box as it is (the sweep reads its right end and its z extent), written in one.
+    ActiveBox& entered = *activeEnd++;
+    entered.box = item.bounds;
+    entered.item = &item;
+    entered.type = itemType;
   };
   auto* itemNode = axisSortedList.First();
   for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll);
        itemNode = itemNode->Next)
     sweepItem(itemNode->Value, std::false_type{});
   for (; itemNode != nullptr; itemNode = itemNode->Next) sweepItem(itemNode->Value, std::true_type{});
+
+  potentialCollisions.size = static_cast<std::int32_t>(pairCursor - potentialCollisions.buffer.data());
 
   // 5. Statistics.
   CollisionStats& stats = CollisionDetection::stats;

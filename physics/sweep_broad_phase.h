@@ -63,14 +63,14 @@ class SweepBroadPhase {
   VQBetterList<CollisionPair> potentialCollisions;
 
  protected:
-  // An entry of the active list: the item with the parts of its box and its kind that the sweep
-  // tests against every later item, side by side so that a test reads one record.
+  // An entry of the active list: the item with its box and its body's type, side by side so that a
+  // test reads one record. The box is the item's own (its least x is not read), copied in one piece.
   struct ActiveBox {
-    float rightX = 0.0f;
-    float bottomZ = 0.0f;
-    float topZ = 0.0f;
-    bool dynamic = false;
+    AABBBounds box{};
     const AxisItem* item = nullptr;
+    PhysicsBodyType type = PhysicsBodyType::StaticBody;
+
+    bool IsDynamic() const { return type == PhysicsBodyType::DynamicBody; }
   };
   // Working list of the sweep: the items of axisSortedList whose boxes may still overlap the next
   // item, in the order they entered. Holds a slot per body (grown with the body count, never

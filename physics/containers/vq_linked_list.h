@@ -137,19 +137,20 @@ class VQLinkedList {
   void InsertionSortBy(After&& after) {
     if (firstNode == nullptr) return;
     sortIterations = 0;
-    Node* node = firstNode;
-    while (node != nullptr) {
-      Node* next = node->Next;
-      Node* p = node->Previous;
-      while (p != nullptr) {
-        if (!after(p->Value, p->Next->Value)) break;
-        SwapValue(p, p->Next);
-        CountIteration();
-        p = p->Previous;
-      }
-      CountIteration();
-      node = next;
-    }
+    InsertionSortFrom(firstNode, after);
+  }
+
+  // InsertionSortBy(after) of a list whose first `nodesBefore` nodes, those before `from`, are
+  // known to be in order: `after` is false for each of them and the node before it. The sort
+  // visits each of them once and exchanges nothing there, so the walk starts at `from` with the
+  // counter at `nodesBefore`; same exchanges and counter as InsertionSortBy. `from` is a node of
+  // this list and `nodesBefore` its position, counted from 0, or null and the count of the list
+  // when every node is in order.
+  template <typename After>
+  void InsertionSortBy(Node* from, std::int32_t nodesBefore, After&& after) {
+    if (firstNode == nullptr) return;
+    sortIterations = nodesBefore;
+    InsertionSortFrom(from, after);
   }
 
   // What InsertionSort does to a list that is already in order, without walking it: no exchange
@@ -165,6 +166,24 @@ class VQLinkedList {
   Node* firstNode = nullptr;
   Node* lastBufferedNode = nullptr;
   Node* lastNode = nullptr;
+
+  // The insertion sort's walk from `node` to the end: each node's value is moved back over the
+  // values before it that belong after it.
+  template <typename After>
+  void InsertionSortFrom(Node* node, After& after) {
+    while (node != nullptr) {
+      Node* next = node->Next;
+      Node* p = node->Previous;
+      while (p != nullptr) {
+        if (!after(p->Value, p->Next->Value)) break;
+        SwapValue(p, p->Next);
+        CountIteration();
+        p = p->Previous;
+      }
+      CountIteration();
+      node = next;
+    }
+  }
 
   // `end` is the list's lastNode or the pool's lastBufferedNode.
   static void AddNodeToEnd(Node*& end, Node* newNode) {

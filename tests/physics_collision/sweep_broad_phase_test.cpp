@@ -1,7 +1,8 @@
 // The sweep broad phase: which pairs a fill yields and in which order, the sweep counters of a
 // first (rebuilding) fill and of a reuse fill, the bodies it refuses, and the cases where its short
 // cuts must give what the general rules give: a shape derived from the sphere, NaN and tied keys in
-// the kept order, actives leaving from the middle of the active list.
+// the kept order, a sort that starts at the first key out of order, actives leaving from the middle
+// of the active list, pairs beyond the pair list's first storage.
 #include "physics/sweep_broad_phase.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,92 @@ TEST_F(SweepBroadPhaseTest, KeptOrderIsTakenAsItIsOnlyWhereTheSortWouldExchangeN
     EXPECT_EQ(stats().sortIterations, row.sortIterations);
     EXPECT_EQ(stats().sweepChecks, row.checks);
   }
+}
+
+TEST_F(SweepBroadPhaseTest, TheSortStartsAtTheFirstKeyOutOfOrderWithOrWithoutTime) {
+  // The same sequence of placements over no time and over a step (the balls are at rest, so both
+  // predict the same boxes): the keys before the first one out of order are passed over, as the
+  // insertion sort exchanges nothing there, and the counter is the same as for a sort of the whole.
+  const float nan = std::nanf("");
+  struct Row {
+    const char* what;
+    float aX, bX, cX, dX;
+    const char* pairs;
+    int sortIterations;
+    int checks;
+  };
+  const Row rows[] = {
+      // Registered in x order: a quick sort of four sorted values, as the rebuild makes.
+      {"rebuild", 0.0f, 1.0f, 2.0f, 3.0f, "A-B B-C C-D", 9, 5},
+      {"all in order", 0.0f, 1.0f, 2.0f, 3.0f, "A-B B-C C-D", 4, 5},
+      // D's key 1.3 comes after C's 1.5: the last key is the first out of order, one exchange.
+      {"last key out of order", 0.0f, 1.0f, 2.0f, 1.8f, "A-B B-D B-C D-C", 5, 5},
+      // Kept order A B D C. A NaN key fails the order test at the very first item; it stays first.
+      {"first key NaN", nan, 1.0f, 2.0f, 1.8f, "A-B A-D B-D A-C B-C D-C", 4, 6},
+      // Keys -0.5, 2.1, 1.3, 1.5 in the kept order A B D C: D and then C move back over B.
+      {"middle key out of order", 0.0f, 2.6f, 2.0f, 1.8f, "D-C D-B C-B", 6, 4},
+  };
+  for (const float deltaTime : {0.0f, 1.0f / 120.0f}) {
+    SCOPED_TRACE(deltaTime);
+    broadPhase.Clear();
+    bodies.Clear();
+    owned.clear();
+    PhysicsBody* a = Add(MakeBall({0, 0, 0}, 0.5f), "A");
+    PhysicsBody* b = Add(MakeBall({0, 0, 0}, 0.5f), "B");
+    PhysicsBody* c = Add(MakeBall({0, 0, 0}, 0.5f), "C");
+    PhysicsBody* d = Add(MakeBall({0, 0, 0}, 0.5f), "D");
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what);
+      a->currentTransform = At({row.aX, 0, 0});
+      b->currentTransform = At({row.bX, 0, 0});
+      c->currentTransform = At({row.cX, 0, 0});
+      d->currentTransform = At({row.dX, 0, 0});
+      Fill(deltaTime);
+      EXPECT_EQ(Pairs(), row.pairs);
+      EXPECT_EQ(stats().sortIterations, row.sortIterations);
+      EXPECT_EQ(stats().sweepChecks, row.checks);
+    }
+  }
+}
+
+TEST_F(SweepBroadPhaseTest, PairsBeyondTheFirstStorageKeepTheirOrderAndTheListGrowsAsByAppending) {
+  // Balls that all overlap, 0.01 apart on x: every ball pairs with each earlier one, in the order
+  // they entered. The pair list grows from 32 slots by doubling, as appending pair by pair does,
+  // and keeps its storage from fill to fill.
+  struct Row {
+    int balls;
+    int capacity;
+  };
+  const Row rows[] = {{8, 32}, {9, 64}, {12, 128}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.balls);
+    while (bodies.size < row.balls) {
+      const std::string tag = std::to_string(bodies.size);
+      Add(MakeBall({0.01f * static_cast<float>(bodies.size), 0, 0}, 0.5f), tag.c_str());
+    }
+    std::string expected;
+    for (int later = 1; later < row.balls; ++later) {
+      for (int earlier = 0; earlier < later; ++earlier) {
+        if (!expected.empty()) expected += " ";
+        expected += std::to_string(earlier) + "-" + std::to_string(later);
+      }
+    }
+    const int pairCount = row.balls * (row.balls - 1) / 2;
+    for (const char* fill : {"rebuilding fill", "reuse fill"}) {
+      SCOPED_TRACE(fill);
+      Fill(1.0f / 120.0f);
+      EXPECT_EQ(Pairs(), expected);
+      EXPECT_EQ(broadPhase.potentialCollisions.size, pairCount);
+      EXPECT_EQ(stats().sweepPotentialCollisions, pairCount);
+      EXPECT_EQ(stats().sweepChecks, pairCount);
+      EXPECT_EQ(broadPhase.potentialCollisions.buffer.Length(), row.capacity);
+    }
+  }
+  // Each pair carries both bodies with their predicted placements.
+  const auto& last = broadPhase.potentialCollisions.Get(broadPhase.potentialCollisions.size - 1);
+  EXPECT_EQ(last.body1.body, owned[10].get());
+  EXPECT_EQ(last.body2.body, owned[11].get());
+  EXPECT_EQ(last.body2.nextTransform.position, owned[11]->currentTransform.position);
 }
 
 TEST_F(SweepBroadPhaseTest, ActivesLeavingFromTheMiddleKeepTheOthersInTheirOrder) {

@@ -1,5 +1,6 @@
 // Pooled linked list: node reuse order, the exact sortIterations of both sorts on a table of inputs,
-// values moving while nodes stay, and the typed errors for foreign nodes and missing comparers.
+// the insertion sort started past an ordered start, values moving while nodes stay, and the typed
+// errors for foreign nodes and missing comparers.
 #include "physics/containers/vq_linked_list.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,30 @@ TEST_P(LinkedListSortTest, InsertionSortCountsNodesPlusExchanges) {
   EXPECT_EQ(Values(list), sorted);
   EXPECT_EQ(list.sortIterations, c.input.empty() ? -5 : c.insertionIterations);
   EXPECT_EQ(Nodes(list), nodes) << "only values move";
+}
+
+TEST_P(LinkedListSortTest, InsertionSortFromAnyNodeOfTheOrderedStartIsTheWholeSort) {
+  // Started at any node up to the first one out of order (or past the end of a sorted list), with
+  // the count of the nodes before it: the same values, the same counter, the same nodes.
+  const SortCase& c = GetParam();
+  VQLinkedList<int> whole = Make(c.input);
+  whole.InsertionSortBy([](int x, int y) { return x > y; });
+  // The position of the first node out of order, or the count when there is none.
+  std::size_t firstOutOfOrder = c.input.empty() ? 0 : 1;
+  while (firstOutOfOrder < c.input.size() && c.input[firstOutOfOrder - 1] <= c.input[firstOutOfOrder])
+    ++firstOutOfOrder;
+  for (std::size_t from = 0; from <= firstOutOfOrder; ++from) {
+    SCOPED_TRACE(from);
+    VQLinkedList<int> list = Make(c.input);
+    std::vector<const Node*> nodes = Nodes(list);
+    Node* start = list.First();
+    for (std::size_t i = 0; i < from; ++i) start = start->Next;
+    list.sortIterations = -5;
+    list.InsertionSortBy(start, static_cast<std::int32_t>(from), [](int x, int y) { return x > y; });
+    EXPECT_EQ(Values(list), Values(whole));
+    EXPECT_EQ(list.sortIterations, c.input.empty() ? -5 : whole.sortIterations);
+    EXPECT_EQ(Nodes(list), nodes) << "only values move";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LinkedListSortTest,
