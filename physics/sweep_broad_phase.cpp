@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <string>
@@ -157,10 +158,10 @@ constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
 // shape's kind; the body and the shape are read again after the prediction rather than kept over its
 // call, and the kind stays known from the branch taken.
 //
-// Up to the first key out of order, each key is compared with the one before it as its item holds
-// it (the very float the box stored and the prediction returned): no float is kept over the next
-// prediction's call. The items after that key are only predicted and boxed, as the order is left
-// to the sort anyway.
+// Up to the first key out of order, each key after the first is compared with the one before it as
+// the previous node's item holds it (the very float the box stored and the prediction returned): no
+// float and no pointer to one is kept over the next prediction's call. The items after that key are
+// only predicted and boxed, as the order is left to the sort anyway.
 //
 // Inline so that each of the caller's cases gets its own copy, in which an integration time passed
 // as a constant takes the prediction's test of it away, and a time the caller has tested takes its
@@ -211,13 +212,14 @@ constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
     return BoxItem(item);
   };
   AxisNode* node = list.First();
-  const float* previousKey = &kLeastKey;
-  for (; node != nullptr; node = node->Next) {
-    const float key = predict(node);
-    if (!(*previousKey <= key)) break;
-    previousKey = &node->Value.bounds.bottomLeftBound.x;
-  }
   if (node == nullptr) return nullptr;
+  if (kLeastKey <= predict(node)) {
+    for (node = node->Next; node != nullptr; node = node->Next) {
+      const float key = predict(node);
+      if (!(node->Previous->Value.bounds.bottomLeftBound.x <= key)) break;
+    }
+    if (node == nullptr) return nullptr;
+  }
   AxisNode* const outOfOrder = node;
   for (node = node->Next; node != nullptr; node = node->Next) predict(node);
   return outOfOrder;
@@ -284,7 +286,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   // list is not changed during the sweep, so the active list can point into it. Each item is
   // tested against the actives in the order they entered; those that end left of it leave, as
   // they end left of every later item too, and the others close up behind them in their order.
-  // An active's kind is read when it enters: nothing but this loop runs until the sweep ends.
+  // An active's type is read when it enters: nothing but this loop runs until the sweep ends.
   potentialCollisions.Clear();
   const auto itemCount = static_cast<std::size_t>(axisSortedList.Count());
   if (activeList.size() < itemCount) activeList.resize(itemCount);
@@ -319,7 +321,10 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     const float top = item.bounds.topRightBound.y;
     checkedBytes += static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(activeEnd));
     checkedBytes -= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(actives));
-    // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds).
+    // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds) with its
+    // two comparisons the other way round, which answers the same (neither has an effect): the one
+    // that reads the active's least z straight from memory comes first, and on a table of balls it
+    // turns away about as many actives as the other.
     auto addPair = [&](const ActiveBox& active) {
       if (pairCursor == pairsEnd) {
         const PairSlots slots = AppendPairSlot(potentialCollisions, pairCursor);
@@ -331,7 +336,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
       pair.body2 = item.body;
     };
     auto overlapsOnZ = [&](const ActiveBox& active) {
-      return bottom <= active.box.topRightBound.y && active.box.bottomLeftBound.y <= top;
+      return active.box.bottomLeftBound.y <= top && bottom <= active.box.topRightBound.y;
     };
     ActiveBox* const end = activeEnd;
     if constexpr (decltype(leftAboveAll)::value) {
