@@ -3,6 +3,7 @@
 // rest rolls (rolling friction slows it, the spin follows the velocity), and the spin about the
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "physics/math/float_bits.h"
@@ -16,15 +17,33 @@ namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
 
+#if defined(__SSE2__)
+// The constants of the instructions below, read by the instructions themselves from memory: no
+// register holds them through the step, and none has to be set up for them.
+constexpr float kZero = 0.0f;
+alignas(16) constexpr std::uint32_t kMagnitudeMask[4] = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
+#endif
+
 // x > 0.0f ? x : 0.0f. The SSE instruction is that very selection (it keeps its first operand when
 // that is greater than the second, else takes the second, so a NaN or -0 gives +0), in one
 // instruction where g++ would branch.
 [[gnu::always_inline]] inline float PositiveOrZero(float x) {
 #if defined(__SSE2__)
-  __asm__("maxss %1, %0" : "+x"(x) : "x"(0.0f));
+  __asm__("maxss %1, %0" : "+x"(x) : "m"(kZero));
   return x;
 #else
   return x > 0.0f ? x : 0.0f;
+#endif
+}
+
+// std::fabs(x): the sign bit cleared, NaN included, as std::fabs clears it, with the mask taken
+// from memory by the instruction (which needs it 16-byte aligned, hence four copies).
+[[gnu::always_inline]] inline float Magnitude(float x) {
+#if defined(__SSE2__)
+  __asm__("andps %1, %0" : "+x"(x) : "m"(kMagnitudeMask));
+  return x;
+#else
+  return std::fabs(x);
 #endif
 }
 
@@ -32,7 +51,7 @@ constexpr float kLargestFloat = std::numeric_limits<float>::max();
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
 // -1 * kept is -kept, both exactly: the sign is put on directly.
 float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
-  const float left = std::fabs(omegaY0) - spinDrag * dt;
+  const float left = Magnitude(omegaY0) - spinDrag * dt;
   const float kept = PositiveOrZero(left);
   return omegaY0 >= 0.0f ? kept : -kept;
 }
@@ -53,9 +72,14 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   // The material values are read where they are used (nothing is stored before the last read), so
   // that they need no registers through the rest of the step.
   const PhysicsBodyDefinition& floor = *worldConstants.floorPhysicsDefinitions;
-  const float g = std::fabs(worldConstants.gravity.y);
+  const float g = Magnitude(worldConstants.gravity.y);
   const engine::Vector3 v = motion.velocity;
-  const engine::Vector3 omega = motion.angularVelocity;
+  // The spin about the vertical is read only where it is stepped, at the end (nothing is stored
+  // before), so that it needs no register through the rest of the step.
+  struct HorizontalSpin {
+    float x, z;
+  };
+  const HorizontalSpin omega{motion.angularVelocity.x, motion.angularVelocity.z};
   const float ry = radius * -1.0f;
 
   // u.x = v.x + (0 * r.z - omega.z * r.y), where 0 * r.z = 0 * +0 = +0.
@@ -107,7 +131,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
     const float d = (y2 + uDirX * u2x) + uDirZ * u2z;
     if (d > 0.0f) {
       // The contact velocity keeps its direction: the ball still slides after this step.
-      const float omega2y = VerticalSpinAfterStep(omega.y, material.rotationAroundYAxisDragDeceleration, dt);
+      const float omega2y =
+          VerticalSpinAfterStep(motion.angularVelocity.y, material.rotationAroundYAxisDragDeceleration, dt);
       motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
       motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
       return true;
@@ -140,7 +165,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
     omega2x = 0.0f - az * -1.0f;
     omega2z = ax * -1.0f;
   }
-  const float omega2y = VerticalSpinAfterStep(omega.y, material.rotationAroundYAxisDragDeceleration, dt);
+  const float omega2y =
+      VerticalSpinAfterStep(motion.angularVelocity.y, material.rotationAroundYAxisDragDeceleration, dt);
   motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
   motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
   return true;
