@@ -16,6 +16,12 @@ namespace VQPhysics {
 namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
+// The floats next to zero. In the IEEE mode the engine runs in (a subnormal is a number, not 0) no
+// float lies between them and the zeros, so x > 0.0f is x >= kSmallest and x >= 0.0f (-0 included)
+// is x > kNegativeSmallest, NaN false in each: the same tests against a constant that the comparison
+// reads from memory, where a test against 0 sets up a zero register of its own.
+constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
+constexpr float kNegativeSmallest = -kSmallest;
 
 #if defined(__SSE2__)
 // The constants of the instructions below, read by the instructions themselves from memory: no
@@ -49,11 +55,12 @@ alignas(16) constexpr std::uint32_t kMagnitudeMask[4] = {0x7fffffffu, 0x7fffffff
 
 // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
-// -1 * kept is -kept, both exactly: the sign is put on directly.
+// -1 * kept is -kept, both exactly: the sign is put on directly (omegaY0 >= 0.0f tested as
+// omegaY0 > kNegativeSmallest).
 float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const float left = Magnitude(omegaY0) - spinDrag * dt;
   const float kept = PositiveOrZero(left);
-  return omegaY0 >= 0.0f ? kept : -kept;
+  return omegaY0 > kNegativeSmallest ? kept : -kept;
 }
 
 // The friction step of a ball whose shape is exactly a SphereShape of radius R > 0: the contact
@@ -74,8 +81,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const PhysicsBodyDefinition& floor = *worldConstants.floorPhysicsDefinitions;
   const float g = Magnitude(worldConstants.gravity.y);
   const engine::Vector3 v = motion.velocity;
-  // The spin about the vertical is read only where it is stepped, at the end (nothing is stored
-  // before), so that it needs no register through the rest of the step.
+  // The spin about the vertical is read only where it is stepped, late in each branch (nothing is
+  // stored before), so that it needs no register through the rest of the step.
   struct HorizontalSpin {
     float x, z;
   };
@@ -147,6 +154,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   // is never NaN (the clamp gives +0 for a NaN), so it is finite unless it is above the largest
   // float: one comparison with the constant in memory.
   if (speed2 > kLargestFloat) return false;
+  const float omega2y =
+      VerticalSpinAfterStep(motion.angularVelocity.y, material.rotationAroundYAxisDragDeceleration, dt);
   float dirX = 0.0f;
   float dirZ = 0.0f;
   if (speed > 1e-5f) {
@@ -157,7 +166,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const float v2z = dirZ * speed2;
   float omega2x = 0.0f;
   float omega2z = 0.0f;
-  if (speed2 > 0.0f) {
+  // speed2 > 0.0f.
+  if (speed2 >= kSmallest) {
     // a = v2 / R has a.y = +0 / R = +0, so in (a x down) with down = (0, -1, 0) the terms
     // a.y * down.z and a.y * down.x are +0: omega.x = +0 - a.z * down.y, omega.z = a.x * down.y - +0.
     const float ax = v2x / radius;
@@ -165,8 +175,6 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
     omega2x = 0.0f - az * -1.0f;
     omega2z = ax * -1.0f;
   }
-  const float omega2y =
-      VerticalSpinAfterStep(motion.angularVelocity.y, material.rotationAroundYAxisDragDeceleration, dt);
   motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
   motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
   return true;
