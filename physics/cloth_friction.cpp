@@ -27,6 +27,7 @@ constexpr float kNegativeSmallest = -kSmallest;
 // The constants of the instructions below, read by the instructions themselves from memory: no
 // register holds them through the step, and none has to be set up for them.
 constexpr float kZero = 0.0f;
+constexpr float kMinusOne = -1.0f;
 alignas(16) constexpr std::uint32_t kMagnitudeMask[4] = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
 #endif
 
@@ -50,6 +51,18 @@ alignas(16) constexpr std::uint32_t kMagnitudeMask[4] = {0x7fffffffu, 0x7fffffff
   return x;
 #else
   return std::fabs(x);
+#endif
+}
+
+// x * -1.0f, the product itself, with the factor in memory: g++ would flip the sign with a mask it
+// keeps in a register through the step (the same value for any x but a NaN, whose sign the product
+// keeps).
+[[gnu::always_inline]] inline float TimesMinusOne(float x) {
+#if defined(__SSE2__)
+  __asm__("mulss %1, %0" : "+x"(x) : "m"(kMinusOne));
+  return x;
+#else
+  return x * -1.0f;
 #endif
 }
 
@@ -87,7 +100,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
     float x, z;
   };
   const HorizontalSpin omega{motion.angularVelocity.x, motion.angularVelocity.z};
-  const float ry = radius * -1.0f;
+  // r.y = R * -1.
+  const float ry = TimesMinusOne(radius);
 
   // u.x = v.x + (0 * r.z - omega.z * r.y), where 0 * r.z = 0 * +0 = +0.
   const float ux = v.x + (0.0f - omega.z * ry);
