@@ -3,6 +3,7 @@
 // rest rolls (rolling friction slows it, the spin follows the velocity), and the spin about the
 // vertical decays linearly on its own. Only the motion record changes; integration moves the body.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "physics/math/float_bits.h"
@@ -15,26 +16,64 @@ namespace VQPhysics {
 namespace {
 
 constexpr float kLargestFloat = std::numeric_limits<float>::max();
+// The floats next to zero. In the IEEE mode the engine runs in (a subnormal is a number, not 0) no
+// float lies between them and the zeros, so x > 0.0f is x >= kSmallest and x >= 0.0f (-0 included)
+// is x > kNegativeSmallest, NaN false in each: the same tests against a constant that the comparison
+// reads from memory, where a test against 0 sets up a zero register of its own.
+constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
+constexpr float kNegativeSmallest = -kSmallest;
+
+#if defined(__SSE2__)
+// The constants of the instructions below, read by the instructions themselves from memory: no
+// register holds them through the step, and none has to be set up for them.
+constexpr float kZero = 0.0f;
+constexpr float kMinusOne = -1.0f;
+alignas(16) constexpr std::uint32_t kMagnitudeMask[4] = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
+#endif
 
 // x > 0.0f ? x : 0.0f. The SSE instruction is that very selection (it keeps its first operand when
 // that is greater than the second, else takes the second, so a NaN or -0 gives +0), in one
 // instruction where g++ would branch.
 [[gnu::always_inline]] inline float PositiveOrZero(float x) {
 #if defined(__SSE2__)
-  __asm__("maxss %1, %0" : "+x"(x) : "x"(0.0f));
+  __asm__("maxss %1, %0" : "+x"(x) : "m"(kZero));
   return x;
 #else
   return x > 0.0f ? x : 0.0f;
 #endif
 }
 
+// std::fabs(x): the sign bit cleared, NaN included, as std::fabs clears it, with the mask taken
+// from memory by the instruction (which needs it 16-byte aligned, hence four copies).
+[[gnu::always_inline]] inline float Magnitude(float x) {
+#if defined(__SSE2__)
+  __asm__("andps %1, %0" : "+x"(x) : "m"(kMagnitudeMask));
+  return x;
+#else
+  return std::fabs(x);
+#endif
+}
+
+// x * -1.0f, the product itself, with the factor in memory: g++ would flip the sign with a mask it
+// keeps in a register through the step (the same value for any x but a NaN, whose sign the product
+// keeps).
+[[gnu::always_inline]] inline float TimesMinusOne(float x) {
+#if defined(__SSE2__)
+  __asm__("mulss %1, %0" : "+x"(x) : "m"(kMinusOne));
+  return x;
+#else
+  return x * -1.0f;
+#endif
+}
+
 // Spin about the vertical: linear decay towards 0, never through it, keeping the sign of the spin
 // (sign * kept with sign +1 for omegaY0 >= 0, else -1). kept is never NaN, so 1 * kept is kept and
-// -1 * kept is -kept, both exactly: the sign is put on directly.
+// -1 * kept is -kept, both exactly: the sign is put on directly (omegaY0 >= 0.0f tested as
+// omegaY0 > kNegativeSmallest).
 float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
-  const float left = std::fabs(omegaY0) - spinDrag * dt;
+  const float left = Magnitude(omegaY0) - spinDrag * dt;
   const float kept = PositiveOrZero(left);
-  return omegaY0 >= 0.0f ? kept : -kept;
+  return omegaY0 > kNegativeSmallest ? kept : -kept;
 }
 
 // The friction step of a ball whose shape is exactly a SphereShape of radius R > 0: the contact
@@ -53,10 +92,16 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   // The material values are read where they are used (nothing is stored before the last read), so
   // that they need no registers through the rest of the step.
   const PhysicsBodyDefinition& floor = *worldConstants.floorPhysicsDefinitions;
-  const float g = std::fabs(worldConstants.gravity.y);
+  const float g = Magnitude(worldConstants.gravity.y);
   const engine::Vector3 v = motion.velocity;
-  const engine::Vector3 omega = motion.angularVelocity;
-  const float ry = radius * -1.0f;
+  // The spin about the vertical is read only where it is stepped, late in each branch (nothing is
+  // stored before), so that it needs no register through the rest of the step.
+  struct HorizontalSpin {
+    float x, z;
+  };
+  const HorizontalSpin omega{motion.angularVelocity.x, motion.angularVelocity.z};
+  // r.y = R * -1.
+  const float ry = TimesMinusOne(radius);
 
   // u.x = v.x + (0 * r.z - omega.z * r.y), where 0 * r.z = 0 * +0 = +0.
   const float ux = v.x + (0.0f - omega.z * ry);
@@ -107,7 +152,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
     const float d = (y2 + uDirX * u2x) + uDirZ * u2z;
     if (d > 0.0f) {
       // The contact velocity keeps its direction: the ball still slides after this step.
-      const float omega2y = VerticalSpinAfterStep(omega.y, material.rotationAroundYAxisDragDeceleration, dt);
+      const float omega2y =
+          VerticalSpinAfterStep(motion.angularVelocity.y, material.rotationAroundYAxisDragDeceleration, dt);
       motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
       motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
       return true;
@@ -122,6 +168,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   // is never NaN (the clamp gives +0 for a NaN), so it is finite unless it is above the largest
   // float: one comparison with the constant in memory.
   if (speed2 > kLargestFloat) return false;
+  const float omega2y =
+      VerticalSpinAfterStep(motion.angularVelocity.y, material.rotationAroundYAxisDragDeceleration, dt);
   float dirX = 0.0f;
   float dirZ = 0.0f;
   if (speed > 1e-5f) {
@@ -132,7 +180,8 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
   const float v2z = dirZ * speed2;
   float omega2x = 0.0f;
   float omega2z = 0.0f;
-  if (speed2 > 0.0f) {
+  // speed2 > 0.0f.
+  if (speed2 >= kSmallest) {
     // a = v2 / R has a.y = +0 / R = +0, so in (a x down) with down = (0, -1, 0) the terms
     // a.y * down.z and a.y * down.x are +0: omega.x = +0 - a.z * down.y, omega.z = a.x * down.y - +0.
     const float ax = v2x / radius;
@@ -140,7 +189,6 @@ float VerticalSpinAfterStep(float omegaY0, float spinDrag, float dt) {
     omega2x = 0.0f - az * -1.0f;
     omega2z = ax * -1.0f;
   }
-  const float omega2y = VerticalSpinAfterStep(omega.y, material.rotationAroundYAxisDragDeceleration, dt);
   motion.velocity = engine::Vector3{v2x, 0.0f, v2z};
   motion.angularVelocity = engine::Vector3{omega2x, omega2y, omega2z};
   return true;

@@ -118,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
                     0.01f,
                     {0x1.ff7f6cp-1f, 0.0f, 0.0f},
                     {0.0f, 0x1.e66666p+0f, -0x1.0a67b4p+5f}},
+        // The same decay for a spin the other way: its size shrinks, its sign stays.
+        OneStepCase{"NegativeSideSpinDecaysBeside",
+                    {1.0f, 0.0f, 0.0f},
+                    {0.0f, -2.0f, -33.0f},
+                    0.01f,
+                    {0x1.ff7f6cp-1f, 0.0f, 0.0f},
+                    {0.0f, -0x1.e66666p+0f, -0x1.0a67b4p+5f}},
+        // A sliding step decays the side spin in the same way (v.x - mu g dt, w.z = -k with k
+        // = mu g dt R / (2/5 R^2), the contact point still moving forwards).
+        OneStepCase{"SlidingSideSpinDecays",
+                    {1.0f, 0.0f, 0.0f},
+                    {0.0f, -2.0f, 0.0f},
+                    0.01f,
+                    {0x1.f5f45ep-1f, 0.0f, 0.0f},
+                    {0.0f, -0x1.e66666p+0f, -0x1.a28f5cp+0f}},
         // The vertical velocity is ignored and written as 0.
         OneStepCase{"VerticalVelocityDropped",
                     {1.0f, 0.3f, 0.0f},
@@ -198,6 +213,37 @@ TEST(ClothFrictionTest, VerticalSpinDecaysLinearlyToZero) {
     ball->AdvanceMotion(0.01f, cloth);
     EXPECT_TRUE(SameBits(ball->myMotion.angularVelocity, Vector3{0.0f, e, 0.0f}));
     EXPECT_TRUE(SameBits(ball->myMotion.velocity, Vector3{}));
+  }
+}
+
+// Only the size of gravity counts: a world whose gravity points up steps every motion, sliding or
+// rolling, to the same bits as one whose gravity points down.
+TEST(ClothFrictionTest, GravityActsThroughItsSizeOnly) {
+  struct Motion {
+    const char* name;
+    Vector3 v, w;
+  };
+  const Motion motions[] = {
+      {"Sliding", {1.0f, 0.0f, 0.0f}, {0.0f, -2.0f, 0.0f}},
+      {"SlidingIntoRolling", {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -33.0f}},
+      {"Rolling", {0.6f, 0.0f, 0.3f}, {10.0f, 1.0f, -20.0f}},
+  };
+  auto ball = MakeBall();
+  const auto down = MakeCloth();
+  auto up = MakeCloth();
+  up.gravity.y = 9.81f;
+  for (const Motion& m : motions) {
+    SCOPED_TRACE(m.name);
+    PhysicsBody::MotionParams a;
+    a.velocity = m.v;
+    a.angularVelocity = m.w;
+    PhysicsBody::MotionParams b = a;
+    ball->AdvanceMotion(0.01f, down, a);
+    ball->AdvanceMotion(0.01f, up, b);
+    EXPECT_TRUE(SameBits(b.velocity, a.velocity));
+    EXPECT_TRUE(SameBits(b.angularVelocity, a.angularVelocity));
+    // And the step did something: the velocity changed.
+    EXPECT_NE(a.velocity.x, m.v.x);
   }
 }
 
