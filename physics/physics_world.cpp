@@ -184,13 +184,17 @@ void PhysicsWorld::ClearAllDelegates() {
 // record as a whole and only then is it read, so what an earlier pair or pass left in it never
 // shows; a miss leaves the list as it was, its spare slot holding nothing anyone reads (slots at
 // and above the count are never read before they are written again).
-inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2,
+[[gnu::always_inline]] inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2,
                                            VQBetterList<Collision>& list) {
-  if (!list.buffer.IsNull() && list.size < list.buffer.Length()) {
-    if (CollisionDetection::TryGetCollisionIfAny(c1, c2, list.buffer.data()[list.size])) ++list.size;
-    return;
+  // One test for both records, so that the inlined test is written out once.
+  const bool spare = !list.buffer.IsNull() && list.size < list.buffer.Length();
+  Collision& record = spare ? list.buffer.data()[list.size] : detectionRecord_;
+  if (!CollisionDetection::PairIfAny(c1, c2, record)) return;
+  if (spare) {
+    ++list.size;
+  } else {
+    list.Add(detectionRecord_);
   }
-  if (CollisionDetection::TryGetCollisionIfAny(c1, c2, detectionRecord_)) list.Add(detectionRecord_);
 }
 
 // Inlined into both contact tests, which ask it for every pair of dynamic bodies.
