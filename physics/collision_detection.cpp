@@ -272,7 +272,9 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
     Collision& collision) {
   Vector3 move = sphereEnd - sphereStart;
   float moveLength = move.magnitude();
-  Vector3 direction = move.normalized();
+  // The unit move, also the time of impact's below (the same function of the same move).
+  const Vector3 unitMove = move.normalized();
+  Vector3 direction = unitMove;
   // A move below the 1e-5 length cut still has a direction.
   if (direction.z == 0.0f && direction.x == 0.0f) direction = (move * 100000.0f).normalized();
 
@@ -288,7 +290,6 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
   if (BetweenInclusive(lineStart, lineEnd, contact)) {
     float timeOfImpact = 0.0f;
     if (move.sqrMagnitude() >= kMinSqrMove) {
-      Vector3 unitMove = move.normalized();
       timeOfImpact = std::fabs(Vector3::Dot(centre - sphereStart, unitMove) / moveLength);
     }
     collision.SetToIdentity();
@@ -383,8 +384,9 @@ bool CollisionDetection::SphereLineIfAny(const ColliderBody& body1, const Collid
                             0.0f, collision);
   }
   if (!hit) return false;
+  // Every hit above has taken the motions before the collision already, from the same bodies,
+  // which nothing has changed since.
   SetRotationsAtImpact(collision, body1, body2);
-  SetMotionsBeforeCollision(collision);
   return true;
 }
 

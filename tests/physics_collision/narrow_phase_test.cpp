@@ -367,6 +367,11 @@ const SegmentCase kSegmentCases[] = {
     // move's line all miss): the ends are tested as still balls, the second end first.
     {"no face case: end point", {1.6f, 0, 1}, {1.3f, 0, 0.3f}, false, {},
      true, {0x1.54edaap+0f, 0, 0x1.7f10ap-2f}, {1, 0, 0}, {1, 0, 0}, 0x1.c9cf8ep-1f, 1, 0},
+    // A move of 1e-5 ends on the line: its squared length is the shortest that counts as a move, but
+    // its length is not above the 1e-5 cut, so its unit move is zero. The contact is placed along
+    // the move scaled up, one radius back from the crossing, and the time of impact is 0.
+    {"face-on, a move at the length cut", {0, 0, 0x1.4f8b58p-17f}, {0, 0, 0}, false, {},
+     true, {-0.0f, 0, 0.5f}, {0, 0.3f, 0}, {0, 0, 0}, 0.0f, 1, 0},
     {"one-sided, moving along the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, -1},
      false, {}, {}, {}, 0.0f, 0, 0},
     {"one-sided, moving against the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, 1},
