@@ -69,7 +69,9 @@ float PlaneDistanceSquared(const PhysicsBody* a, const PhysicsBody* b) {
 }
 
 // Appends the contact of two bodies, written in place into its new slot (no temporary to copy).
-void AddContact(VQBetterList<Contact>& list, PhysicsBody* body1, PhysicsBody* body2) {
+// Kept out of the contact tests' loops: most pairs add no contact, and inlined, the two pointers'
+// store made the loops read every pair's two bodies as one 16-byte block and take them apart.
+[[gnu::noinline]] void AddContact(VQBetterList<Contact>& list, PhysicsBody* body1, PhysicsBody* body2) {
   Contact& contact = list.AppendSlot();
   contact.body1.body = body1;
   contact.body2.body = body2;
