@@ -42,7 +42,7 @@ std::string Text(float value) {
 
 // The resolvers read both bodies, their shapes and their materials; a record without them is a
 // caller's fault, reported as such rather than dereferenced.
-void RequireResolvableSides(const Collision& collision) {
+[[gnu::always_inline]] inline void RequireResolvableSides(const Collision& collision) {
   for (const CollidingBody* side : {&collision.body1, &collision.body2}) {
     if (side->body == nullptr) {
       throw NullReferenceError("CollisionResolution: a side of the collision has no body");
