@@ -119,7 +119,8 @@ class CollisionDetection {
       if (s1 != nullptr && s2 != nullptr) {
         const SphereShape* sphere1 = AsExactSphere(*s1);
         const SphereShape* sphere2 = AsExactSphere(*s2);
-        if (sphere1 != nullptr && sphere2 != nullptr) return SpheresIfAny(body1, body2, *sphere1, *sphere2, collision);
+        if (sphere1 != nullptr && sphere2 != nullptr)
+          return SpheresIfAny(body1, body2, *sphere1, *sphere2, collision);
       }
     }
     return TryGetCollisionIfAny(body1, body2, collision);
@@ -148,7 +149,8 @@ class CollisionDetection {
       return false;
     }
     CountOne(stats.ballBallCheck);
-    if (!SweptSpheresIfAny(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision)) return false;
+    if (!SweptSpheresIfAny(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision))
+      return false;
     SetRotationsAtImpactOf(collision, cb1, cb2);
     return true;
   }
@@ -156,8 +158,9 @@ class CollisionDetection {
   // reads it. Inlined into its callers up to the hit, which is written in a call: most ball pairs
   // end at its first test, and the call with its nine arguments cost about as much as that test.
   [[gnu::always_inline]] static bool SweptSpheresIfAny(PhysicsBody* body1, PhysicsBody* body2,
-                                                       engine::Vector3 s1Start, engine::Vector3 s1End, float r1,
-                                                       engine::Vector3 s2Start, engine::Vector3 s2End, float r2,
+                                                       engine::Vector3 s1Start, engine::Vector3 s1End,
+                                                       float r1, engine::Vector3 s2Start,
+                                                       engine::Vector3 s2End, float r2,
                                                        Collision& collision) {
     engine::Vector3 gap = s2Start - s1Start;
     float dist = gap.magnitude();
@@ -188,9 +191,11 @@ class CollisionDetection {
   // travel / moveLength of the moves, the contact point and the motions before the collision.
   static void WriteSweptSpheresHit(PhysicsBody* body1, PhysicsBody* body2, engine::Vector3 s1Start,
                                    engine::Vector3 move1, float r1, engine::Vector3 s2Start,
-                                   engine::Vector3 move2, float travel, float moveLength, Collision& collision);
+                                   engine::Vector3 move2, float travel, float moveLength,
+                                   Collision& collision);
   // Rotations at the impact: each body's current rotation lerped towards its predicted one.
-  static void SetRotationsAtImpactOf(Collision& collision, const ColliderBody& side1, const ColliderBody& side2);
+  static void SetRotationsAtImpactOf(Collision& collision, const ColliderBody& side1,
+                                     const ColliderBody& side2);
   // AABBBounds::CanCollide of the boxes AABBBounds(OnTablePoint(from.position),
   // OnTablePoint(to.position), radius) of the two balls. With SSE each box is made by the same
   // single operations as the AABBBounds constructor, lane by lane, from the same x and z read
@@ -198,9 +203,9 @@ class CollisionDetection {
   // greatest z); the four "<=" tests of CanCollide are then taken at once, each with its own
   // operands in its own places, and the boxes overlap when all four hold (a NaN fails its test, as
   // it does there).
-  [[gnu::always_inline]] static bool SweptBallBoxesOverlap(const Transform& from1, const Transform& to1, float r1,
-                                                           const Transform& from2, const Transform& to2,
-                                                           float r2) {
+  [[gnu::always_inline]] static bool SweptBallBoxesOverlap(const Transform& from1, const Transform& to1,
+                                                           float r1, const Transform& from2,
+                                                           const Transform& to2, float r2) {
 #if defined(__SSE2__)
     const __m128 box1 = SweptBallCorners(from1, to1, r1);
     const __m128 box2 = SweptBallCorners(from2, to2, r2);
@@ -210,15 +215,15 @@ class CollisionDetection {
     const __m128 highs = _mm_movehl_ps(box1, box2);
     return _mm_movemask_ps(_mm_cmple_ps(lows, highs)) == 0xf;
 #else
-    return AABBBounds::CanCollide(
-        AABBBounds(OnTablePoint(from1.position), OnTablePoint(to1.position), r1),
-        AABBBounds(OnTablePoint(from2.position), OnTablePoint(to2.position), r2));
+    return AABBBounds::CanCollide(AABBBounds(OnTablePoint(from1.position), OnTablePoint(to1.position), r1),
+                                  AABBBounds(OnTablePoint(from2.position), OnTablePoint(to2.position), r2));
 #endif
   }
 #if defined(__SSE2__)
   // The box AABBBounds(OnTablePoint(from.position), OnTablePoint(to.position), radius) as
   // (least x, least z, greatest x, greatest z).
-  [[gnu::always_inline]] static __m128 SweptBallCorners(const Transform& from, const Transform& to, float radius) {
+  [[gnu::always_inline]] static __m128 SweptBallCorners(const Transform& from, const Transform& to,
+                                                        float radius) {
     // Each load takes x, y, z of the position and the rotation's first component that follows it
     // inside the placement; (x, z) of both are then picked out in one shuffle.
     static_assert(sizeof(Transform) == 7 * sizeof(float), "a position of three floats, then the rotation");
@@ -235,9 +240,13 @@ class CollisionDetection {
     return _mm_movelh_ps(leastXZ, greatestXZ);
   }
 #endif
-  static bool HasShape(const ColliderBody& side) { return side.body != nullptr && side.body->shape != nullptr; }
+  static bool HasShape(const ColliderBody& side) {
+    return side.body != nullptr && side.body->shape != nullptr;
+  }
   // A point on the table plane: heights never take part in a test.
-  static engine::Vector3 OnTablePoint(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+  static engine::Vector3 OnTablePoint(engine::Vector3 v) {
+    return {v.x, 0.0f, v.z};
+  }
 };
 
 }  // namespace VQPhysics

@@ -186,8 +186,9 @@ void PhysicsWorld::ClearAllDelegates() {
 // record as a whole and only then is it read, so what an earlier pair or pass left in it never
 // shows; a miss leaves the list as it was, its spare slot holding nothing anyone reads (slots at
 // and above the count are never read before they are written again).
-[[gnu::always_inline]] inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2,
-                                           VQBetterList<Collision>& list) {
+[[gnu::always_inline]] inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1,
+                                                                  const ColliderBody& c2,
+                                                                  VQBetterList<Collision>& list) {
   // One test for both records, so that the inlined test is written out once.
   const bool spare = !list.buffer.IsNull() && list.size < list.buffer.Length();
   Collision& record = spare ? list.buffer.data()[list.size] : detectionRecord_;
