@@ -15,12 +15,6 @@ CollidingBody CollidingBody::identity() {
   return side;
 }
 
-void CollidingBody::ApplyResolution() const {
-  if (body == nullptr) return;
-  body->currentTransform = transformResolution;
-  body->myMotion = motionResolution;
-}
-
 void CollidingBody::ParamsAtCollisionToCurrent() const {
   if (body == nullptr) return;
   body->currentTransform = transformAtCollision;

@@ -37,8 +37,13 @@ struct CollidingBody {
     if (useMassMult) return m * massMult;
     return m;
   }
-  // body.currentTransform = transformResolution, body.myMotion = motionResolution (nothing without a body).
-  void ApplyResolution() const;
+  // body.currentTransform = transformResolution, body.myMotion = motionResolution (nothing without a
+  // body). Inline: every pairwise resolution applies both sides.
+  void ApplyResolution() const {
+    if (body == nullptr) return;
+    body->currentTransform = transformResolution;
+    body->myMotion = motionResolution;
+  }
   // body.currentTransform = transformAtCollision, body.myMotion = motionBeforeCollision.
   void ParamsAtCollisionToCurrent() const;
   // motionBeforeCollision = body.myMotion when there is a body.

@@ -34,11 +34,6 @@ float Greater(float a, float b) {
   return MathEx::Max(a, b);
 }
 
-// A point on the table plane: heights never take part in a test.
-Vector3 OnTable(Vector3 v) {
-  return {v.x, 0.0f, v.z};
-}
-
 // The local point `offset` of a body placed by `transform`, taken on the table plane as a whole,
 // so that neither the body's height nor a height in the offset takes part: the x and z of
 // OnTable(position + rotation * offset). The rotation inlines (four placements per segment test),
@@ -59,10 +54,6 @@ void SetRotationsAtImpact(Collision& collision, const ColliderBody& side1, const
       side1.body->currentTransform.rotation, side1.nextTransform.rotation, collision.timeOfImpact);
   collision.body2.transformAtCollision.rotation = Quaternion::Lerp(
       side2.body->currentTransform.rotation, side2.nextTransform.rotation, collision.timeOfImpact);
-}
-
-bool HasShape(const ColliderBody& side) {
-  return side.body != nullptr && side.body->shape != nullptr;
 }
 
 // The shape kinds the dispatch tells apart.
@@ -222,26 +213,9 @@ bool CollisionDetection::TryGetSphereSphereCollision(const ColliderBody& cb1, co
   return false;
 }
 
-[[gnu::always_inline]] inline bool CollisionDetection::SphereSphereIfAny(const ColliderBody& cb1,
-                                                                         const ColliderBody& cb2,
-                                                                         Collision& collision) {
-  const SphereShape* sphere1 = HasShape(cb1) ? cb1.body->GetShape<SphereShape>() : nullptr;
-  const SphereShape* sphere2 = HasShape(cb2) ? cb2.body->GetShape<SphereShape>() : nullptr;
-  if (sphere1 == nullptr || sphere2 == nullptr) return false;
-  float r1 = sphere1->radius;
-  float r2 = sphere2->radius;
-  Vector3 s1Start = OnTable(cb1.body->currentTransform.position);
-  Vector3 s1End = OnTable(cb1.nextTransform.position);
-  Vector3 s2Start = OnTable(cb2.body->currentTransform.position);
-  Vector3 s2End = OnTable(cb2.nextTransform.position);
-  if (!AABBBounds::CanCollide(AABBBounds(s1Start, s1End, r1), AABBBounds(s2Start, s2End, r2))) {
-    CountOne(stats.ballBallAABBFail);
-    return false;
-  }
-  CountOne(stats.ballBallCheck);
-  if (!SweptSpheresIfAny(cb1.body, cb2.body, s1Start, s1End, r1, s2Start, s2End, r2, collision)) return false;
-  SetRotationsAtImpact(collision, cb1, cb2);
-  return true;
+void CollisionDetection::SetRotationsAtImpactOf(Collision& collision, const ColliderBody& side1,
+                                                const ColliderBody& side2) {
+  SetRotationsAtImpact(collision, side1, side2);
 }
 
 bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, PhysicsBody* body2, Vector3 s1Start,
@@ -252,37 +226,11 @@ bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, Physics
   return false;
 }
 
-// The record is written only on a hit, as a whole (from the identity record); nothing before that
-// reads it. Inlined into its two callers: most ball pairs end at its first test, and the call with
-// its nine arguments cost about as much as that test.
-[[gnu::always_inline]] inline bool CollisionDetection::SweptSpheresIfAny(PhysicsBody* body1,
-                                                                         PhysicsBody* body2, Vector3 s1Start,
-                                                                         Vector3 s1End, float r1,
-                                                                         Vector3 s2Start, Vector3 s2End,
-                                                                         float r2, Collision& collision) {
-  Vector3 gap = s2Start - s1Start;
-  float dist = gap.magnitude();
-  // Ball 1's move as seen from ball 2.
-  Vector3 move1 = s1End - s1Start;
-  Vector3 move2 = s2End - s2Start;
-  Vector3 move = move1 - move2;
-  float moveLength = move.magnitude();
-  float radii = r1 + r2;
-  // The move is too short to close the gap.
-  if (dist - radii > moveLength) return false;
-  Vector3 direction = move.normalized();
-  // Distance along the move to the point of closest approach; not approaching when <= 0.
-  float along = Vector3::Dot(gap, direction);
-  if (along <= 0.0f) return false;
-  // Squared distance of closest approach against the squared contact distance.
-  float missSqr = dist * dist - along * along;
-  float contactSqr = radii * radii;
-  if (missSqr >= contactSqr) return false;
-  float back = contactSqr - missSqr;
-  if (back < 0.0f) return false;
-  float travel = along - std::sqrt(back);
-  if (moveLength < travel) return false;
-
+// The record of a hit of the swept ball test, written as a whole from the identity record (see
+// SweptSpheresIfAny in the header).
+void CollisionDetection::WriteSweptSpheresHit(PhysicsBody* body1, PhysicsBody* body2, Vector3 s1Start,
+                                              Vector3 move1, float r1, Vector3 s2Start, Vector3 move2,
+                                              float travel, float moveLength, Collision& collision) {
   collision.SetToIdentity();
   collision.body1.body = body1;
   collision.body2.body = body2;
@@ -296,7 +244,6 @@ bool CollisionDetection::TryGetSphereSphereCollision(PhysicsBody* body1, Physics
   // Overlapping balls give t < 0; |t| can then exceed 1 and is kept as it is.
   collision.timeOfImpact = std::fabs(t);
   SetMotionsBeforeCollision(collision);
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,7 +272,9 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
     Collision& collision) {
   Vector3 move = sphereEnd - sphereStart;
   float moveLength = move.magnitude();
-  Vector3 direction = move.normalized();
+  // The unit move, also the time of impact's below (the same function of the same move).
+  const Vector3 unitMove = move.normalized();
+  Vector3 direction = unitMove;
   // A move below the 1e-5 length cut still has a direction.
   if (direction.z == 0.0f && direction.x == 0.0f) direction = (move * 100000.0f).normalized();
 
@@ -341,7 +290,6 @@ bool CollisionDetection::TryGetSphereLineCollision2(const ColliderBody& body1, c
   if (BetweenInclusive(lineStart, lineEnd, contact)) {
     float timeOfImpact = 0.0f;
     if (move.sqrMagnitude() >= kMinSqrMove) {
-      Vector3 unitMove = move.normalized();
       timeOfImpact = std::fabs(Vector3::Dot(centre - sphereStart, unitMove) / moveLength);
     }
     collision.SetToIdentity();
@@ -436,8 +384,9 @@ bool CollisionDetection::SphereLineIfAny(const ColliderBody& body1, const Collid
                             0.0f, collision);
   }
   if (!hit) return false;
+  // Every hit above has taken the motions before the collision already, from the same bodies,
+  // which nothing has changed since.
   SetRotationsAtImpact(collision, body1, body2);
-  SetMotionsBeforeCollision(collision);
   return true;
 }
 

@@ -42,7 +42,7 @@ std::string Text(float value) {
 
 // The resolvers read both bodies, their shapes and their materials; a record without them is a
 // caller's fault, reported as such rather than dereferenced.
-void RequireResolvableSides(const Collision& collision) {
+[[gnu::always_inline]] inline void RequireResolvableSides(const Collision& collision) {
   for (const CollidingBody* side : {&collision.body1, &collision.body2}) {
     if (side->body == nullptr) {
       throw NullReferenceError("CollisionResolution: a side of the collision has no body");
@@ -76,9 +76,12 @@ void RequireResolvableSides(const Collision& collision) {
   return shape.MomentOfInertia();
 }
 
+// The restitution of the two bodies is also written to *restitution when it is not null and the
+// impulse reaches it (a dynamic cb1 body).
 [[gnu::always_inline]] inline LinearImpulseResult LinearImpulse(const CollidingBody& cb1,
                                                                 const CollidingBody& cb2, float speedOfBody1,
-                                                                float speedOfBody2) {
+                                                                float speedOfBody2,
+                                                                float* restitution = nullptr) {
   if (cb1.body == nullptr || cb2.body == nullptr) {
     throw NullReferenceError("ResolveLinearImpulse: a side of the collision has no body");
   }
@@ -96,6 +99,7 @@ void RequireResolvableSides(const Collision& collision) {
   float u1 = speedOfBody1;
   float u2 = speedOfBody2;
   float e = PhysicsBody::Restitution(b1, b2);
+  if (restitution != nullptr) *restitution = e;
   if (IsDynamic(b2)) {
     // Conservation of momentum with the restitution law along the normal.
     float momentum = m2 * u2 + m1 * u1;
@@ -118,11 +122,13 @@ void RequireResolvableSides(const Collision& collision) {
 }
 
 // CollisionResolution::ResolveNormalExchange; a template only so that it can be handed the resolver's
-// own record type.
+// own record type. For a dynamic body 1 the restitution of body 1 against body 2 is also written to
+// *restitution12 when it is not null.
 template <typename NormalExchange>
 [[gnu::always_inline]] inline NormalExchange NormalExchangeOf(Collision& collision,
                                                               const MotionParams& motion1,
-                                                              const MotionParams& motion2) {
+                                                              const MotionParams& motion2,
+                                                              float* restitution12 = nullptr) {
   NormalExchange x;
   const PhysicsBody& b1 = *collision.body1.body;
   const PhysicsBody& b2 = *collision.body2.body;
@@ -146,7 +152,7 @@ template <typename NormalExchange>
   collision.body2.transformResolution =
       x.dynamic2 ? collision.body2.transformAtCollision : b2.currentTransform;
   if (x.dynamic1) {
-    LinearImpulseResult r = LinearImpulse(collision.body1, collision.body2, x.un1, x.un2);
+    LinearImpulseResult r = LinearImpulse(collision.body1, collision.body2, x.un1, x.un2, restitution12);
     collision.body1.motionResolution.velocity = x.n * r.vn1 + x.t * x.ut1;
     collision.body1.motionResolution.angularVelocity =
         motion1.angularVelocity + r.GetAngularVelocityChange(x.n);
@@ -162,9 +168,12 @@ template <typename NormalExchange>
 
 // CollisionResolution::NormalImpulse.
 template <typename NormalExchange>
-[[gnu::always_inline]] inline float NormalImpulseOf(const Collision& collision, const NormalExchange& x) {
+// A caller that holds the restitution of body 1 against body 2 already passes it in restitution12.
+[[gnu::always_inline]] inline float NormalImpulseOf(const Collision& collision, const NormalExchange& x,
+                                                    const float* restitution12 = nullptr) {
   float fn = std::fabs(x.un2 * x.m2 - x.un1 * x.m1);
-  float e = PhysicsBody::Restitution(*collision.body1.body, *collision.body2.body);
+  float e = restitution12 != nullptr ? *restitution12
+                                     : PhysicsBody::Restitution(*collision.body1.body, *collision.body2.body);
   // Against a fixed body the momentum change is (1 + e) times the moving body's momentum.
   if (!x.dynamic2) fn = std::fabs((e + 1.0f) * (x.un1 * x.m1));
   if (!x.dynamic1) fn = std::fabs((e + 1.0f) * (x.un2 * x.m2));
@@ -195,7 +204,11 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
   const PhysicsBody& b2 = *collision.body2.body;
   const MotionParams motion1 = b1.myMotion;
   const MotionParams motion2 = b2.myMotion;
-  const NormalExchange x = NormalExchangeOf<NormalExchange>(collision, motion1, motion2);
+  // The restitution of body 1 against body 2, taken by the exchange for a dynamic body 1: a function
+  // of the two materials alone, which nothing here changes and which RequireResolvableSides has
+  // found (so it cannot throw), the value the normal impulse would take again.
+  float restitution12 = 0.0f;
+  const NormalExchange x = NormalExchangeOf<NormalExchange>(collision, motion1, motion2, &restitution12);
   const Vector3 n = x.n;
   const Vector3 t = x.t;
   const Vector3 up = Vector3::up();
@@ -216,7 +229,7 @@ void CollisionResolution::ResolveCollision3(Collision& collision) {
     Trace("un2 " + Text(x.un2) + " u2 " + vel2.ToString() + " m2 " + Text(x.m2));
   }
 
-  float fn = NormalImpulseOf(collision, x);
+  float fn = NormalImpulseOf(collision, x, x.dynamic1 ? &restitution12 : nullptr);
   float mu = PhysicsBody::DynamicFriction(b1, b2, x.un2 - x.un1);
   float ft = mu * fn;
   if (canPrintDebugMessages) {

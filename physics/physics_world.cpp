@@ -69,7 +69,9 @@ float PlaneDistanceSquared(const PhysicsBody* a, const PhysicsBody* b) {
 }
 
 // Appends the contact of two bodies, written in place into its new slot (no temporary to copy).
-void AddContact(VQBetterList<Contact>& list, PhysicsBody* body1, PhysicsBody* body2) {
+// Kept out of the contact tests' loops: most pairs add no contact, and inlined, the two pointers'
+// store made the loops read every pair's two bodies as one 16-byte block and take them apart.
+[[gnu::noinline]] void AddContact(VQBetterList<Contact>& list, PhysicsBody* body1, PhysicsBody* body2) {
   Contact& contact = list.AppendSlot();
   contact.body1.body = body1;
   contact.body2.body = body2;
@@ -184,13 +186,18 @@ void PhysicsWorld::ClearAllDelegates() {
 // record as a whole and only then is it read, so what an earlier pair or pass left in it never
 // shows; a miss leaves the list as it was, its spare slot holding nothing anyone reads (slots at
 // and above the count are never read before they are written again).
-inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1, const ColliderBody& c2,
-                                           VQBetterList<Collision>& list) {
-  if (!list.buffer.IsNull() && list.size < list.buffer.Length()) {
-    if (CollisionDetection::TryGetCollisionIfAny(c1, c2, list.buffer.data()[list.size])) ++list.size;
-    return;
+[[gnu::always_inline]] inline void PhysicsWorld::TestPairIntoList(const ColliderBody& c1,
+                                                                  const ColliderBody& c2,
+                                                                  VQBetterList<Collision>& list) {
+  // One test for both records, so that the inlined test is written out once.
+  const bool spare = !list.buffer.IsNull() && list.size < list.buffer.Length();
+  Collision& record = spare ? list.buffer.data()[list.size] : detectionRecord_;
+  if (!CollisionDetection::PairIfAny(c1, c2, record)) return;
+  if (spare) {
+    ++list.size;
+  } else {
+    list.Add(detectionRecord_);
   }
-  if (CollisionDetection::TryGetCollisionIfAny(c1, c2, detectionRecord_)) list.Add(detectionRecord_);
 }
 
 // Inlined into both contact tests, which ask it for every pair of dynamic bodies.

@@ -166,6 +166,59 @@ TEST_F(NarrowPhaseTest, BallAgainstBallTable) {
   }
 }
 
+// The box test of two balls at its edges: boxes that only touch, one float apart, on either side
+// and on either axis, signed zeros, and NaN or infinite corners. A miss is counted in
+// ballBallAABBFail exactly when AABBBounds::CanCollide of the two swept boxes says no.
+TEST_F(NarrowPhaseTest, BallBoxTestAgreesWithTheSweptBoxesAtTheirEdges) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  const float justAbove2 = std::nextafter(2.0f, 3.0f);
+  struct BoxCase {
+    const char* name;
+    float r1, r2;
+    Vector3 s1Start, s1End, s2Start, s2End;
+    bool boxesOverlap;
+  };
+  // clang-format off
+  const BoxCase cases[] = {
+      {"touching on x, ball 2 to the right", 1, 1, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}, true},
+      {"touching on x, ball 2 to the left", 1, 1, {0, 0, 0}, {0, 0, 0}, {-2, 0, 0}, {-2, 0, 0}, true},
+      {"touching on z, ball 2 behind", 1, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, 2}, {0, 0, 2}, true},
+      {"touching on z, ball 2 in front", 1, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, -2}, {0, 0, -2}, true},
+      {"a float apart on x, right", 1, 1, {0, 0, 0}, {0, 0, 0}, {justAbove2, 0, 0}, {justAbove2, 0, 0}, false},
+      {"a float apart on x, left", 1, 1, {0, 0, 0}, {0, 0, 0}, {-justAbove2, 0, 0}, {-justAbove2, 0, 0}, false},
+      {"a float apart on z, behind", 1, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, justAbove2}, {0, 0, justAbove2}, false},
+      {"a float apart on z, in front", 1, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, -justAbove2}, {0, 0, -justAbove2}, false},
+      {"overlap on x only", 1, 1, {0, 0, 0}, {0, 0, 0}, {1, 0, 3}, {1, 0, 3}, false},
+      {"overlap on z only", 1, 1, {0, 0, 0}, {0, 0, 0}, {3, 0, 1}, {3, 0, 1}, false},
+      {"reached only by the end of the move", 1, 1, {-5, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}, true},
+      {"reached only by ball 2's move", 1, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, 9}, {0, 0, 2}, true},
+      {"radii of zero meeting at signed zeros", 0, 0, {-0.0f, 0, -0.0f}, {-0.0f, 0, -0.0f}, {0, 0, 0}, {0, 0, 0}, true},
+      // Min and Max of a NaN start and a number end give the end: the box is the end's box.
+      {"NaN start of ball 1", 1, 1, {nan, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, true},
+      {"NaN start of ball 1, end apart", 1, 1, {nan, 0, 0}, {-3, 0, 0}, {1, 0, 0}, {1, 0, 0}, false},
+      {"NaN end of ball 2 on z", 1, 1, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, nan}, false},
+      {"NaN radius of ball 2", 1, nan, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, false},
+      {"infinite radius of ball 1", inf, 1, {0, 0, 0}, {0, 0, 0}, {100, 0, 100}, {100, 0, 100}, true},
+      {"ball 2 at infinity", 1, 1, {0, 0, 0}, {0, 0, 0}, {inf, 0, 0}, {inf, 0, 0}, false},
+  };
+  // clang-format on
+  for (const BoxCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const bool reference = VQPhysics::AABBBounds::CanCollide(
+        VQPhysics::AABBBounds({row.s1Start.x, 0, row.s1Start.z}, {row.s1End.x, 0, row.s1End.z}, row.r1),
+        VQPhysics::AABBBounds({row.s2Start.x, 0, row.s2Start.z}, {row.s2End.x, 0, row.s2End.z}, row.r2));
+    ASSERT_EQ(reference, row.boxesOverlap) << "the table row disagrees with the swept boxes";
+    SetUp();
+    auto ball1 = MakeBall(row.s1Start, row.r1);
+    auto ball2 = MakeBall(row.s2Start, row.r2);
+    Collision c = Dirty();
+    CollisionDetection::TryGetSphereSphereCollision(Moving(*ball1, row.s1End), Moving(*ball2, row.s2End), c);
+    EXPECT_EQ(stats().ballBallAABBFail, row.boxesOverlap ? 0 : 1);
+    EXPECT_EQ(stats().ballBallCheck, row.boxesOverlap ? 1 : 0);
+  }
+}
+
 TEST_F(NarrowPhaseTest, RotationsAtImpactAreLerpedByTheTimeOfImpactClampedToOne) {
   const Quaternion halfTurn{0.0f, 1.0f, 0.0f, 0.0f};
   auto ball1 = MakeBall({0, 0, 0}, 1.0f);
@@ -314,6 +367,11 @@ const SegmentCase kSegmentCases[] = {
     // move's line all miss): the ends are tested as still balls, the second end first.
     {"no face case: end point", {1.6f, 0, 1}, {1.3f, 0, 0.3f}, false, {},
      true, {0x1.54edaap+0f, 0, 0x1.7f10ap-2f}, {1, 0, 0}, {1, 0, 0}, 0x1.c9cf8ep-1f, 1, 0},
+    // A move of 1e-5 ends on the line: its squared length is the shortest that counts as a move, but
+    // its length is not above the 1e-5 cut, so its unit move is zero. The contact is placed along
+    // the move scaled up, one radius back from the crossing, and the time of impact is 0.
+    {"face-on, a move at the length cut", {0, 0, 0x1.4f8b58p-17f}, {0, 0, 0}, false, {},
+     true, {-0.0f, 0, 0.5f}, {0, 0.3f, 0}, {0, 0, 0}, 0.0f, 1, 0},
     {"one-sided, moving along the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, -1},
      false, {}, {}, {}, 0.0f, 0, 0},
     {"one-sided, moving against the normal", {0, 0, 2}, {0, 0, 0}, true, {0, 0, 1},
