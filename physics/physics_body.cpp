@@ -1,6 +1,7 @@
 #include "physics/physics_body.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <typeinfo>
 
@@ -30,11 +31,10 @@ bool IsAllZero(const PreciseMotionParams& m) {
 //   w = ((q.w * r.w - q.x * r.x) - q.y * r.y) - q.z * r.z
 // Always inlined: it runs in every integration step, and a call costs as much as its arithmetic.
 #if defined(__SSE2__)
-// The four components side by side, in the lanes (w, x, y, z), with q given in that lane order.
-// Each lane runs the very operations of its line above, with the same operands in the same places
-// (the q factor first, the running sum first), and a packed IEEE operation rounds each lane exactly
-// as the scalar one does. Only the w lane subtracts in the first two sums: both the sum and the
-// difference are formed and the lane is taken from the difference.
+// The four components side by side, in the lanes (w, x, y, z). Each lane runs the very operations
+// of its line above, with the same operands (the running sum first), and a packed IEEE operation
+// rounds each lane exactly as the scalar one does. Only the w lane subtracts in the first two sums:
+// both the sum and the difference are formed and the lane is taken from the difference.
 // The lanes of v in the order the immediate names, into a new register: the one-operand shuffle
 // leaves v as it is, where the two-operand one would first copy it.
 template <int kOrder>
@@ -42,32 +42,58 @@ template <int kOrder>
   return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), kOrder));
 }
 
-[[gnu::always_inline]] inline engine::Quaternion RotateStep(__m128 Q, const engine::Quaternion& r) {
-  static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
-  float rv[4];
-  std::memcpy(rv, &r, sizeof(rv));
-  const __m128 R = _mm_loadu_ps(rv);                                  // (r.x, r.y, r.z, r.w)
-  const __m128 p0 = _mm_mul_ps(Permute<_MM_SHUFFLE(0, 0, 0, 0)>(Q),   // q.w
-                               Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R));  // (r.w, r.x, r.y, r.z)
-  const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(Q),   // (q.x, q.x, q.y, q.z)
+// a * b lane-wise with a as the instruction's destination operand, whatever the compiler would
+// choose: x86 gives the product of two NaNs the payload of the destination's, so the order of the
+// operands decides the bits of such a result, and a compiler that takes the product as commutative
+// may swap them to save a copy. Used where the placement of the operands changed with the code
+// around them, to keep the order the step has always had.
+// g++ takes b from memory when it is there (a value kept across a call); clang++ would first copy
+// a register to the stack for that, so it is given b in a register.
+[[gnu::always_inline]] inline __m128 MulInOrder(__m128 a, __m128 b) {
+#if defined(__clang__)
+  __asm__("mulps %1, %0" : "+x"(a) : "x"(b));
+#else
+  __asm__("mulps %1, %0" : "+x"(a) : "xm"(b));
+#endif
+  return a;
+}
+
+// q is given as qw, q.w in every lane, and qv, whose lanes 1..3 are (q.x, q.y, q.z); lane 0 of qv
+// is never read (no shuffle below picks it), so it may hold anything. r is (r.x, r.y, r.z, r.w).
+// The result is in the lanes (x, y, z, w), as a quaternion lies in memory.
+[[gnu::always_inline]] inline __m128 RotateStep(__m128 qw, __m128 qv, __m128 R) {
+  const __m128 rwxyz = Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R);  // (r.w, r.x, r.y, r.z)
+#if defined(__OPTIMIZE__)
+  // The optimising builds of both compilers have always given this product r's lanes as the
+  // destination operand (their choice of registers, when q.w came spread from q); the builds
+  // without optimisation keep q.w first, as written. Each keeps its own order, so that a product
+  // of two NaNs keeps the payload it has always had.
+  const __m128 p0 = MulInOrder(rwxyz, qw);
+#else
+  const __m128 p0 = _mm_mul_ps(qw, rwxyz);
+#endif
+  const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(qv),  // (q.x, q.x, q.y, q.z)
                                Permute<_MM_SHUFFLE(3, 3, 3, 0)>(R));  // (r.x, r.w, r.w, r.w)
-  const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(Q),   // (q.y, q.y, q.z, q.x)
+  const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(qv),  // (q.y, q.y, q.z, q.x)
                                Permute<_MM_SHUFFLE(1, 0, 2, 1)>(R));  // (r.y, r.z, r.x, r.y)
-  const __m128 p3 = _mm_mul_ps(Permute<_MM_SHUFFLE(2, 1, 3, 3)>(Q),   // (q.z, q.z, q.x, q.y)
+  const __m128 p3 = _mm_mul_ps(Permute<_MM_SHUFFLE(2, 1, 3, 3)>(qv),  // (q.z, q.z, q.x, q.y)
                                Permute<_MM_SHUFFLE(0, 2, 1, 2)>(R));  // (r.z, r.y, r.z, r.x)
   const __m128 t1 = _mm_move_ss(_mm_add_ps(p0, p1), _mm_sub_ps(p0, p1));
   const __m128 t2 = _mm_move_ss(_mm_add_ps(t1, p2), _mm_sub_ps(t1, p2));
   const __m128 wxyz = _mm_sub_ps(t2, p3);
-  float ov[4];
-  _mm_storeu_ps(ov, Permute<_MM_SHUFFLE(0, 3, 2, 1)>(wxyz));
-  engine::Quaternion out;
-  std::memcpy(&out, ov, sizeof(ov));
-  return out;
+  return Permute<_MM_SHUFFLE(0, 3, 2, 1)>(wxyz);
 }
 
 [[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
                                                             const engine::Quaternion& r) {
-  return RotateStep(_mm_set_ps(q.z, q.y, q.x, q.w), r);
+  static_assert(sizeof(engine::Quaternion) == 4 * sizeof(float), "four packed floats");
+  float rv[4];
+  std::memcpy(rv, &r, sizeof(rv));
+  float ov[4];
+  _mm_storeu_ps(ov, RotateStep(_mm_set1_ps(q.w), _mm_set_ps(q.z, q.y, q.x, q.w), _mm_loadu_ps(rv)));
+  engine::Quaternion out;
+  std::memcpy(&out, ov, sizeof(ov));
+  return out;
 }
 #else
 [[gnu::always_inline]] inline engine::Quaternion RotateStep(const engine::Quaternion& q,
@@ -122,13 +148,16 @@ struct StepBlocks {
 #endif
 
 // One step of from by motion over deltaTime, written into next and, when it is not null, into
-// alsoInto as well (neither of them is from); blocks are LoadStepBlocks(from, motion), which a
-// caller that copies the inputs has loaded already. Always inlined: the repeated-step lookup
-// computes straight into its stored result and the value it returns with it.
+// alsoInto as well (next is not from); blocks are LoadStepBlocks(from, motion), which a caller
+// that copies the inputs has loaded already, and rotation holds the bytes of from.rotation, which
+// are read only after the position is written: a copy of them lets alsoInto be from itself.
+// Always inlined: the repeated-step lookup computes straight into its stored result and the value
+// it returns or applies with it.
 [[gnu::always_inline]] inline void IntegrateStep(float deltaTime, const StepBlocks& blocks,
-                                                 const Transform& from, Transform& next,
-                                                 Transform* alsoInto) {
+                                                 const Transform& from, const void* rotation,
+                                                 Transform& next, Transform* alsoInto) {
 #if defined(__SSE2__)
+  (void)from;
   // Each motion block times the time in four lanes: each lane is the product of the same two
   // operands as the scalar one. The placement block plus the first: lanes 0..2 are the position,
   // each the sum of the same two operands as the scalar one; lane 3 is never read, its slot in
@@ -152,25 +181,32 @@ struct StepBlocks {
 
   // The rotation of one step is the angle |omega| * dt about omega's direction.
 #if defined(__SSE2__)
-  // w in the lanes (w, x, y, z) that RotateStep takes, lane w +0; the squares lane-wise, summed
-  // in lane 0 in the stated order.
+  // w in the lanes (w, x, y, z) that RotateStep takes, lane w +0 (no result reads that lane, but
+  // without the zero g++ places the time's product above differently and swaps its operands); the
+  // squares lane-wise, summed in lane 0 in the stated order; the root in lane 0 of its register,
+  // from where it is spread for the division.
   const __m128 w = _mm_move_ss(products, _mm_setzero_ps());
   const __m128 squares = _mm_mul_ps(w, w);
   const __m128 wxwx = Permute<_MM_SHUFFLE(1, 1, 1, 1)>(squares);
   const __m128 wywy = Permute<_MM_SHUFFLE(2, 2, 2, 2)>(squares);
   const __m128 wzwz = Permute<_MM_SHUFFLE(3, 3, 3, 3)>(squares);
-  float theta = RootOfSquares(_mm_cvtss_f32(_mm_add_ss(_mm_add_ss(wywy, wxwx), wzwz)));
-  // The axis and q in the same lanes: w.x / theta and s * axis.x are lane-wise divisions and
-  // products of the same operands; lane w holds 0 (+0 / theta) until c goes there.
+  const __m128 root = RootOfSquaresInLane0(_mm_cvtss_f32(_mm_add_ss(_mm_add_ss(wywy, wxwx), wzwz)));
+  float theta = _mm_cvtss_f32(root);
+  // The axis in the same lanes: w.x / theta is a lane-wise division of the same operands.
   __m128 axis = _mm_setzero_ps();
-  if (theta > 1e-5f) axis = _mm_div_ps(w, _mm_set1_ps(theta));
+  if (theta > 1e-5f) axis = _mm_div_ps(w, Permute<_MM_SHUFFLE(0, 0, 0, 0)>(root));
   float half = theta * 0.5f;
+  // q is s * axis in lanes 1..3, each the product of the same operands as the scalar one, and c in
+  // every lane. s and c are read back one by one: sincosf stores them one by one, and a wider load
+  // of both would wait for the two stores to reach the cache instead of taking them as they go.
   float s;
   float c;
   FloatMath::SinCos(half, s, c);
-  const __m128 q = _mm_move_ss(_mm_mul_ps(_mm_set1_ps(s), axis), _mm_set_ss(c));
-  next.rotation = RotateStep(q, from.rotation);
-  if (alsoInto != nullptr) alsoInto->rotation = next.rotation;
+  const __m128 qv = MulInOrder(Permute<_MM_SHUFFLE(0, 0, 0, 0)>(_mm_load_ss(&s)), axis);
+  const __m128 qw = Permute<_MM_SHUFFLE(0, 0, 0, 0)>(_mm_load_ss(&c));
+  const __m128 rotated = RotateStep(qw, qv, LoadFour(rotation));
+  StoreFour(&next.rotation, rotated);
+  if (alsoInto != nullptr) StoreFour(&alsoInto->rotation, rotated);
 #else
   engine::Vector3 w{omega.x * deltaTime, omega.y * deltaTime, omega.z * deltaTime};
   float theta = RootOfSquares((w.y * w.y + w.x * w.x) + w.z * w.z);
@@ -181,7 +217,9 @@ struct StepBlocks {
   float c;
   FloatMath::SinCos(half, s, c);
   engine::Quaternion q{s * axis.x, s * axis.y, s * axis.z, c};
-  next.rotation = RotateStep(q, from.rotation);
+  engine::Quaternion r;
+  std::memcpy(&r, rotation, sizeof(r));
+  next.rotation = RotateStep(q, r);
   if (alsoInto != nullptr) alsoInto->rotation = next.rotation;
 #endif
 }
@@ -192,13 +230,14 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
                                            const MotionParams& myMotion) {
   if (deltaTime == 0.0f || MotionIsAllZero(myMotion)) return currentTransform;
   Transform next;
-  IntegrateStep(deltaTime, LoadStepBlocks(currentTransform, myMotion), currentTransform, next, nullptr);
+  IntegrateStep(deltaTime, LoadStepBlocks(currentTransform, myMotion), currentTransform,
+                &currentTransform.rotation, next, nullptr);
   return next;
 }
 
 // The rule of this class (TransformAfterDelta(deltaTime, transform, motion)) past its early return,
 // which the callers have taken care of.
-[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime, Transform* alsoInto) {
+[[gnu::always_inline]] inline void PhysicsBody::StoreStep(float deltaTime, Transform& into) {
   lastStep_.deltaTime = deltaTime;
   StepBlocks blocks = LoadStepBlocks(currentTransform, myMotion);
   const unsigned char* place = reinterpret_cast<const unsigned char*>(&currentTransform);
@@ -220,21 +259,27 @@ Transform PhysicsBody::TransformAfterDelta(float deltaTime, const Transform& cur
   std::memcpy(lastStep_.motion[0], motion, LastStep::kBlock);
   std::memcpy(lastStep_.motion[1], motion + LastStep::kSecondMotionBlock, LastStep::kBlock);
 #endif
-  IntegrateStep(deltaTime, blocks, currentTransform, lastStepResult_, alsoInto);
+  // The rotation is read from its stored copy, bytes [12, 28) of the placement, so that into may
+  // be currentTransform, whose rotation the position's block overwrites in part.
+  static_assert(LastStep::kSecondPlaceBlock == offsetof(Transform, rotation) &&
+                    sizeof(engine::Quaternion) == LastStep::kBlock,
+                "the second placement block is the rotation");
+  IntegrateStep(deltaTime, blocks, currentTransform, lastStep_.from[1], lastStepResult_, &into);
 }
 
 // The step is written into the value returned as it is into lastStepResult_, which saves reading
 // the stored result back.
 Transform PhysicsBody::NewStepOfCurrentTransform(float deltaTime) {
   Transform next;
-  StoreStep(deltaTime, &next);
+  StoreStep(deltaTime, next);
   return next;
 }
 
-// currentTransform is the step's from, which it reads until the end: it takes the result after.
+// The step is written into currentTransform as it is into lastStepResult_, with no copy after:
+// the position's block overwrites the first word of the rotation before the rotation is read,
+// which is why the step reads the rotation from its stored copy.
 void PhysicsBody::AdvanceByNewStep(float deltaTime) {
-  StoreStep(deltaTime, nullptr);
-  currentTransform = lastStepResult_;
+  StoreStep(deltaTime, currentTransform);
 }
 
 namespace {

@@ -317,9 +317,9 @@ class PhysicsBody {
            std::memcmp(lastStep_.motion[1], motion + LastStep::kSecondMotionBlock, LastStep::kBlock) == 0;
 #endif
   }
-  // Stores these inputs and computes their step into lastStepResult_, and into alsoInto too when
-  // it is not null (it is not currentTransform).
-  void StoreStep(float deltaTime, Transform* alsoInto);
+  // Stores these inputs and computes their step into lastStepResult_ and into into too (which may
+  // be currentTransform).
+  void StoreStep(float deltaTime, Transform& into);
   // StoreStep, then that step returned or applied to currentTransform. Out of line, so that the
   // operations that find a repeated step read it back without setting up a stack frame.
   Transform NewStepOfCurrentTransform(float deltaTime);

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace VQPhysics {
 
 [[gnu::always_inline]] inline float RootOfSquares(float sumOfSquares) {
@@ -21,5 +25,16 @@ namespace VQPhysics {
   return std::sqrt(sumOfSquares);
 #endif
 }
+
+#if defined(__SSE2__)
+// The same root, in lane 0 of a vector register; the other lanes hold whatever the register held,
+// for a caller that spreads lane 0 or reads it alone: spreading it then takes one shuffle, where
+// a float would first be copied.
+[[gnu::always_inline]] inline __m128 RootOfSquaresInLane0(float sumOfSquares) {
+  __m128 root;
+  __asm__("sqrtss %1, %0" : "=x"(root) : "x"(sumOfSquares));
+  return root;
+}
+#endif
 
 }  // namespace VQPhysics
