@@ -63,15 +63,10 @@ template <int kOrder>
 // The result is in the lanes (x, y, z, w), as a quaternion lies in memory.
 [[gnu::always_inline]] inline __m128 RotateStep(__m128 qw, __m128 qv, __m128 R) {
   const __m128 rwxyz = Permute<_MM_SHUFFLE(2, 1, 0, 3)>(R);  // (r.w, r.x, r.y, r.z)
-#if defined(__OPTIMIZE__)
-  // The optimising builds of both compilers have always given this product r's lanes as the
-  // destination operand (their choice of registers, when q.w came spread from q); the builds
-  // without optimisation keep q.w first, as written. Each keeps its own order, so that a product
-  // of two NaNs keeps the payload it has always had.
+  // r's lanes are the destination operand of this product in every build: the order the
+  // optimising builds of both compilers have always given it, which the builds without
+  // optimisation now take as well, so that a product of two NaNs keeps one payload in all of them.
   const __m128 p0 = MulInOrder(rwxyz, qw);
-#else
-  const __m128 p0 = _mm_mul_ps(qw, rwxyz);
-#endif
   const __m128 p1 = _mm_mul_ps(Permute<_MM_SHUFFLE(3, 2, 1, 1)>(qv),  // (q.x, q.x, q.y, q.z)
                                Permute<_MM_SHUFFLE(3, 3, 3, 0)>(R));  // (r.x, r.w, r.w, r.w)
   const __m128 p2 = _mm_mul_ps(Permute<_MM_SHUFFLE(1, 3, 2, 2)>(qv),  // (q.y, q.y, q.z, q.x)
