@@ -234,8 +234,13 @@ void PhysicsWorld::ResolveCollisionGroupForceImpl(VQBetterList<Collision>& colGr
 
   const float vmax2 = vmax * vmax;
   for (std::int32_t s = 0; s < totalStepsInForceResolution && s < kMaxForceResolutionSteps; ++s) {
-    // dynamicBodies is the world's own list: nothing a step runs changes it.
-    for (std::int32_t i = 0; i < bodyCount; ++i) bodies[i]->StepTransform(dt);
+    // dynamicBodies is the world's own list: nothing a step runs changes it. Equal balls are all
+    // plain bodies, and dt is above 0: their steps need neither test of StepTransform.
+    if (equalBalls) {
+      for (std::int32_t i = 0; i < bodyCount; ++i) bodies[i]->StepPlainBodyByTime(dt);
+    } else {
+      for (std::int32_t i = 0; i < bodyCount; ++i) bodies[i]->StepTransform(dt);
+    }
 
     const VQBetterList<Contact>& touching = equalBalls
                                                 ? DetectContactsOfEqualBalls(dynamicBodies, dt, ballRadius)

@@ -111,6 +111,18 @@ class PhysicsBody {
     if (!IsPlainBody()) return AdvanceTransform(deltaTime);
     AdvancePlainBody(deltaTime);
   }
+  // StepTransform(deltaTime) for a caller that knows the body to be of this very class (not a
+  // derived one) and deltaTime not to be 0 (nor -0): both of its tests answered, it is the plain
+  // body's advance past them. A repeated step needs neither (see AdvancePlainBody); a new one
+  // needs only the test for no motion.
+  void StepPlainBodyByTime(float deltaTime) {
+    if (RepeatsLastStep(deltaTime)) {
+      currentTransform = lastStepResult_;
+      return;
+    }
+    if (MotionIsAllZero(myMotion)) return;
+    AdvanceByNewStep(deltaTime);
+  }
   // Exactly StepTransform(deltaTime) and then AdvanceMotion(deltaTime, worldConstants), for any
   // body: the world's step of every body it moves. A body of this very class takes the friction
   // step without the virtual calls and without its test for no time and no motion, which the
@@ -260,7 +272,8 @@ class PhysicsBody {
   [[gnu::always_inline]] void StepPlainBodyAndMotion(float deltaTime,
                                                      const PhysicsConstants& worldConstants) {
     // Read first: a caller that has just read the shape (the world's activity test) is not made to
-    // read it again.
+    // read it again. After a new step it is read again, which is one load where keeping it across
+    // the call would be a store and a load; the step does not change it.
     const Shape* body = shape.get();
     if (RepeatsLastStep(deltaTime)) {
       currentTransform = lastStepResult_;
@@ -268,6 +281,7 @@ class PhysicsBody {
     } else {
       if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) return;
       AdvanceByNewStep(deltaTime);
+      body = shape.get();
     }
     // No shape: the full step, which throws as it would.
     if (body == nullptr) return PhysicsBody::AdvanceMotion(deltaTime, worldConstants, myMotion);

@@ -1,8 +1,13 @@
 #include "physics/physics_world.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/debug.h"
 #include "physics/collision_detection.h"
@@ -60,12 +65,27 @@ void StepBodies(PhysicsBody* const* bodies, std::int32_t count, float dt, const 
 }
 
 // Squared distance of the two centres in the table plane: (0 + dx*dx) + dz*dz (heights ignored).
+// The sum with 0 is left out: it changes only a -0, and a square is never -0 (a NaN square is
+// passed on as it is), so 0 + dx*dx has the bits of dx*dx for every dx.
 float PlaneDistanceSquared(const PhysicsBody* a, const PhysicsBody* b) {
+#if defined(__SSE2__)
+  // The differences and squares of both coordinates at once, lane by lane: lane 0 is x, lane 2 is
+  // z, each the scalar operation on the same operands (the other lanes are never read). The sum is
+  // the scalar one of the two lanes.
+  static_assert(offsetof(Transform, position) == 0 && sizeof(Transform) >= 4 * sizeof(float),
+                "the position leads the placement, four floats readable");
+  const __m128 d = _mm_sub_ps(_mm_loadu_ps(&a->currentTransform.position.x),
+                              _mm_loadu_ps(&b->currentTransform.position.x));
+  const __m128 squares = _mm_mul_ps(d, d);
+  const __m128 dzz = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(squares), _MM_SHUFFLE(2, 2, 2, 2)));
+  return _mm_cvtss_f32(_mm_add_ss(squares, dzz));
+#else
   float dx = a->currentTransform.position.x - b->currentTransform.position.x;
   float dz = a->currentTransform.position.z - b->currentTransform.position.z;
   float dxx = dx * dx;
   float dzz = dz * dz;
-  return (0.0f + dxx) + dzz;
+  return dxx + dzz;
+#endif
 }
 
 // Appends the contact of two bodies, written in place into its new slot (no temporary to copy).

@@ -1,5 +1,6 @@
 // The world's step of a body, StepTransformAndMotion: exactly StepTransform and then AdvanceMotion,
 // to the bit, whether the stored step answers it or not, and through the overrides of a derived body.
+// Also the cluster resolution's step of a plain body, StepPlainBodyByTime: exactly StepTransform.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -140,6 +141,58 @@ TEST(StepTransformAndMotionTest, ARunOfPredictedStepsMatchesTheTwoCalls) {
   // The ball has come to rest on the way, and the rest of the run kept it there.
   EXPECT_EQ(tested->myMotion.velocity.x, 0.0f);
   EXPECT_EQ(tested->myMotion.velocity.z, 0.0f);
+}
+
+// The plain body's transform step for a time known not to be zero, StepPlainBodyByTime: exactly
+// StepTransform, to the bit, for the placement and for the stored step the next prediction reads.
+TEST(StepTransformAndMotionTest, ThePlainStepForATimeNotZeroIsStepTransform) {
+  const float dt = 1.0f / 120.0f;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vector3 at{0.25f, 0.0f, -0.5f};
+  const Vector3 sliding{1.5f, 0.0f, 0.4f};
+  const Vector3 backspin{-20.0f, 3.0f, 5.0f};
+  const StepCase cases[] = {
+      {"not predicted", dt, at, sliding, backspin, Before::Nothing},
+      {"predicted", dt, at, sliding, backspin, Before::Predicted},
+      {"predicted for another time", dt, at, sliding, backspin, Before::PredictedOtherTime},
+      {"spin changed after the prediction", dt, at, sliding, backspin, Before::PredictedThenSpun},
+      {"moved after the prediction", dt, at, sliding, backspin, Before::PredictedThenMoved},
+      {"stopped after the prediction", dt, at, sliding, backspin, Before::PredictedThenStopped},
+      {"resting, not predicted", dt, at, Vector3{}, Vector3{}, Before::Nothing},
+      // A step by no motion would turn these into +0.
+      {"resting at -0", dt, Vector3{-0.0f, -0.0f, -0.0f}, Vector3{}, Vector3{}, Before::Nothing},
+      {"motion of -0 only", dt, at, Vector3{-0.0f, 0.0f, -0.0f}, Vector3{0.0f, -0.0f, 0.0f},
+       Before::Predicted},
+      // The inputs of the empty stored step but for the time.
+      {"all zero bits but the time", dt, Vector3{}, Vector3{}, Vector3{}, Before::Nothing},
+      {"spin only, predicted", dt, at, Vector3{}, Vector3{0.0f, 4.0f, 0.0f}, Before::Predicted},
+      {"denormal time", std::numeric_limits<float>::denorm_min(), at, sliding, backspin, Before::Predicted},
+      {"negative time", -dt, at, sliding, backspin, Before::Nothing},
+      {"NaN velocity", dt, at, Vector3{nan, 0.0f, 0.1f}, backspin, Before::Predicted},
+      {"NaN time", nan, at, sliding, backspin, Before::Predicted},
+  };
+  const VQPhysics::PhysicsConstants cloth = MakeCloth();
+  for (const StepCase& c : cases) {
+    auto tested = MakeBall();
+    auto reference = MakeBall();
+    Prepare(*tested, c);
+    Prepare(*reference, c);
+    tested->StepPlainBodyByTime(c.deltaTime);
+    reference->StepTransform(c.deltaTime);
+    EXPECT_TRUE(SameBits(tested->currentTransform.position, reference->currentTransform.position)) << c.name;
+    EXPECT_TRUE(SameBits(tested->currentTransform.rotation, reference->currentTransform.rotation)) << c.name;
+    EXPECT_TRUE(SameBits(tested->myMotion.velocity, reference->myMotion.velocity)) << c.name;
+    EXPECT_TRUE(SameBits(tested->myMotion.angularVelocity, reference->myMotion.angularVelocity)) << c.name;
+    const PhysicsBody::Transform next = tested->PredictTransform(c.deltaTime, 0.0f, cloth);
+    const PhysicsBody::Transform expected = reference->PredictTransform(c.deltaTime, 0.0f, cloth);
+    EXPECT_TRUE(SameBits(next.position, expected.position)) << c.name;
+    EXPECT_TRUE(SameBits(next.rotation, expected.rotation)) << c.name;
+    // The step the stored one answers: the same bits again.
+    tested->StepPlainBodyByTime(c.deltaTime);
+    reference->StepTransform(c.deltaTime);
+    EXPECT_TRUE(SameBits(tested->currentTransform.position, reference->currentTransform.position)) << c.name;
+    EXPECT_TRUE(SameBits(tested->currentTransform.rotation, reference->currentTransform.rotation)) << c.name;
+  }
 }
 
 TEST(StepTransformAndMotionTest, ABodyWithoutShapeThrowsAfterItsTransformStep) {

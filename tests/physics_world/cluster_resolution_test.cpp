@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ struct PhysicsWorldTestAccess {
     w.ResolveCollisionGroupForceWithSpin(g);
   }
   static void Averaging(PhysicsWorld& w, VQBetterList<Collision>& g) { w.ResolveCollisionGroup(g); }
+  // The contacts of the world's bodies over dt found by each of the three contact tests: the
+  // detection pass's (with no gap), the general one's and the one for equal balls of that radius.
+  static std::vector<std::int32_t> ContactCounts(PhysicsWorld& w, float dt, float radius) {
+    std::vector<std::int32_t> counts;
+    counts.push_back(
+        w.DetectCollisionsAndContactsBroadPhase(CollisionsAndContactsSettings{dt, 0.0f, 0.0f}).contacts.size);
+    counts.push_back(w.DetectContactsBroadPhase(w.physicsBodies, dt).size);
+    counts.push_back(w.DetectContactsOfEqualBalls(w.physicsBodies, dt, radius).size);
+    return counts;
+  }
 };
 
 }  // namespace VQPhysics
@@ -635,6 +647,50 @@ TEST(ClusterResolverTest, FollowsTheContactFormulasToTheBit) {
     ExpectSameBalls(tested.registry, reference.registry);
     // The pair was pushed: the resolution did real work in every case.
     EXPECT_FALSE(SameBits(tested.registry[1]->myMotion.velocity, Vector3{}));
+  }
+}
+
+// Two balls at rest touch when the squared distance of their centres on the table plane,
+// (0 + dx*dx) + dz*dz, is below the square of the two radii: heights are ignored, so is the sign of
+// a zero, and a NaN coordinate touches nothing. The same answer from all three contact tests.
+TEST(ClusterContactTest, BallsTouchBelowTheSquaredReachOnTheTablePlane) {
+  const float r = 0.5f;
+  const float below = std::nextafter(1.0f, 0.0f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vector3 a;
+    Vector3 b;
+  };
+  const Case cases[] = {
+      {"apart by the reach along x", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+      {"one float inside the reach along x", {0.0f, 0.0f, 0.0f}, {below, 0.0f, 0.0f}},
+      {"apart by the reach along z", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+      {"one float inside the reach along z", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -below}},
+      {"far apart in height only", {0.0f, 0.0f, 0.0f}, {0.2f, 7.0f, 0.3f}},
+      {"level, far apart along z", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.5f}},
+      {"diagonal, well inside", {0.1f, 0.0f, 0.2f}, {0.7f, 0.0f, 0.9f}},
+      {"diagonal, at about the reach", {0.1f, 0.0f, 0.2f}, {0.7f, 0.0f, 1.0f}},
+      {"diagonal, beyond the reach", {0.1f, 0.0f, 0.2f}, {0.7f, 0.0f, 1.05f}},
+      {"on one spot, signed zeros", {-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}},
+      {"NaN x", {0.0f, 0.0f, 0.0f}, {nan, 0.0f, 0.0f}},
+      {"NaN z", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, nan}},
+      {"NaN height only", {0.0f, 0.0f, 0.0f}, {0.5f, nan, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallWorld w;
+    w.Ball(c.a, {}, r);
+    w.Ball(c.b, {}, r);
+    const float dx = c.a.x - c.b.x;
+    const float dz = c.a.z - c.b.z;
+    const float dxx = dx * dx;
+    const float dzz = dz * dz;
+    const float reach = r + r;
+    const std::int32_t expected = (0.0f + dxx) + dzz < reach * reach ? 1 : 0;
+    for (std::int32_t count : PhysicsWorldTestAccess::ContactCounts(w.world, 1.0f / 120.0f, r)) {
+      EXPECT_EQ(count, expected);
+    }
   }
 }
 
