@@ -173,6 +173,10 @@ struct OutOfOrder {
 // shape's kind; the body and the shape are read again after the prediction rather than kept over its
 // call, and the kind stays known from the branch taken.
 //
+// No item of the kept list has a null body: the rebuild refuses a null body before it clears the
+// list, it makes each item from a body it has checked, and the sorts only exchange whole items, so
+// only the shape is tested here (the check of the rest still tests both, as it is cheap there).
+//
 // Up to the first key out of order, each key after the first is compared with the one before it as
 // the previous node's item holds it (the very float the box stored and the prediction returned): no
 // float and no pointer to one is kept over the next prediction's call. The items after that key are
@@ -197,7 +201,6 @@ struct OutOfOrder {
   auto predict = [&](AxisNode* node) __attribute__((always_inline)) {
     SweepAxisItem& item = node->Value;
     PhysicsBody* body = item.body.body;
-    if (body == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
     const Shape* shape = body->shape.get();
     if (shape == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
     const ShapeKind kind = KindOf(*shape);
