@@ -369,13 +369,20 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
       // Up to the first active that leaves, nothing moves. The free slot after the actives (every
       // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
       // dynamic item pairs with every active that overlaps it on z, a static one with the dynamic
-      // ones among them; the two walks are written out for each.
+      // ones among them; the two walks are written out for each. The dynamic item's walk, the one
+      // a table of balls mostly takes, tests two actives per step of its pointer: the second one is
+      // read only after the first has stayed, so it is at most the free slot.
       end->box.topRightBound.x = kLeftOfAll;
       ActiveBox* active = actives;
       if (itemDynamic) {
-        for (;; ++active) {
-          if (active->box.topRightBound.x < left) break;
-          if (overlapsOnZ(*active)) addPair(*active);
+        for (;; active += 2) {
+          if (active[0].box.topRightBound.x < left) break;
+          if (overlapsOnZ(active[0])) addPair(active[0]);
+          if (active[1].box.topRightBound.x < left) {
+            ++active;
+            break;
+          }
+          if (overlapsOnZ(active[1])) addPair(active[1]);
         }
       } else {
         for (;; ++active) {
