@@ -206,11 +206,10 @@ struct OutOfOrder {
     const ShapeKind kind = KindOf(*shape);
     // Each prediction is made in place: the returned transform initialises the slot itself instead
     // of a temporary that is then copied (a transform is trivially destructible, so its slot can be
-    // reused).
+    // reused); a plain ball's is written there by the body itself.
     const bool plain = IsPlainBody(*body);
     if (plain && kind == ShapeKind::Sphere) {
-      ::new (static_cast<void*>(&item.body.nextTransform))
-          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+      body->PredictTransformInto(deltaTime, integrationTime, constants, item.body.nextTransform);
       const PhysicsBody* predicted = item.body.body;
       return BoxSweptSphere(predicted->currentTransform, item.body.nextTransform,
                             static_cast<const SphereShape*>(predicted->shape.get())->radius, item.bounds);
