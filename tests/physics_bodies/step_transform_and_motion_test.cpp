@@ -1,6 +1,5 @@
 // The world's step of a body, StepTransformAndMotion: exactly StepTransform and then AdvanceMotion,
 // to the bit, whether the stored step answers it or not, and through the overrides of a derived body.
-// The broad phase's prediction in place, PredictTransformInto: exactly what PredictTransform returns.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -116,6 +115,9 @@ TEST(StepTransformAndMotionTest, IsTheTransformStepThenTheFrictionStep) {
   }
 }
 
+// The broad phase's prediction in place, PredictTransformInto, is exactly what PredictTransform
+// returns, through the override of a derived body too.
+//
 // A body whose prediction is its own: a fixed placement, and a count of the calls.
 class OwnPredictionBody : public PhysicsBody {
  public:
