@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -106,6 +107,21 @@ class PhysicsBody {
     if (!IsZeroBits(integrationTime) || !IsPlainBody())
       return TransformAfterDelta(deltaTime, integrationTime, worldConstants);
     return StepOfPlainBody(deltaTime);
+  }
+  // PredictTransform(deltaTime, integrationTime, worldConstants) written into `into` (which must
+  // not be the body's own currentTransform) instead of returned: the broad phase predicts each kept
+  // item's placement in place. A moving body is expected, so that its step is the straight path.
+  void PredictTransformInto(float deltaTime, float integrationTime, const PhysicsConstants& worldConstants,
+                            Transform& into) {
+    if (!IsZeroBits(integrationTime) || !IsPlainBody()) {
+      into = TransformAfterDelta(deltaTime, integrationTime, worldConstants);
+      return;
+    }
+    if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) [[unlikely]] {
+      into = currentTransform;
+      return;
+    }
+    ::new (static_cast<void*>(&into)) Transform(NewStepOfCurrentTransform(deltaTime));
   }
   void StepTransform(float deltaTime) {
     if (!IsPlainBody()) return AdvanceTransform(deltaTime);

@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "physics/collision_detection.h"
@@ -45,6 +45,13 @@ bool XAfter(float a, float b) {
 // addss and subss; minps / maxps give a < b ? a : b / a > b ? a : b as MathEx::Min / Max do, NaN and
 // -0 included), with the start's and the end's extremes paired up so that the box is stored in one
 // write.
+//
+// The least corner's two Min(start, end) are taken as -Max(-start, -end), in the lanes of the one
+// maxps that takes the greatest corner's two Max(start, end), which saves a second comparison and
+// the shuffle that joined the two: -a > -b is a < b for every pair of floats (both false with a
+// NaN, and for -0 against +0), so Max(-a, -b) is a < b ? -a : -b, whose negation is a < b ? a : b,
+// Min(a, b), bit for bit. A negation only flips the sign bit (of a NaN too), so flipping it back
+// gives the very operand the comparison chose.
 [[gnu::always_inline]] inline float BoxSweptSphere(const Transform& from, const Transform& to, float radius,
                                                    AABBBounds& box) {
 #if defined(__SSE2__)
@@ -60,13 +67,14 @@ bool XAfter(float a, float b) {
   // Per centre: Min(plus, minus) and Max(plus, minus) for x and z.
   const __m128 least = _mm_min_ps(plus, minus);
   const __m128 greatest = _mm_max_ps(plus, minus);
-  // (least x, least z, greatest x, greatest z) of the start, and of the end.
-  const __m128 ofStart = _mm_movelh_ps(least, greatest);
-  const __m128 ofEnd = _mm_movehl_ps(greatest, least);
-  // Min(start, end) in the low lanes, Max(start, end) in the high ones.
-  const __m128 lows = _mm_min_ps(ofStart, ofEnd);
-  const __m128 highs = _mm_max_ps(ofStart, ofEnd);
-  const __m128 corners = _mm_shuffle_ps(lows, highs, _MM_SHUFFLE(3, 2, 1, 0));
+  // (least x, least z, greatest x, greatest z) of the start, and of the end, with the least
+  // corner's lanes negated (their sign bits flipped by the mask).
+  const __m128 lowSigns = _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u),
+                                                         static_cast<int>(0x80000000u)));
+  const __m128 ofStart = _mm_xor_ps(_mm_movelh_ps(least, greatest), lowSigns);
+  const __m128 ofEnd = _mm_xor_ps(_mm_movehl_ps(greatest, least), lowSigns);
+  // -Min(start, end) in the low lanes, Max(start, end) in the high ones; then the low lanes negated.
+  const __m128 corners = _mm_xor_ps(_mm_max_ps(ofStart, ofEnd), lowSigns);
   _mm_storeu_ps(reinterpret_cast<float*>(&box), corners);
   return _mm_cvtss_f32(corners);
 #else
@@ -144,9 +152,16 @@ struct PairSlots {
 // The least key of all: the key that the first item's is compared with.
 constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
 
+// The first node of the list whose key breaks the order, and its position counted from 0.
+struct OutOfOrder {
+  AxisNode* node = nullptr;
+  std::int32_t index = 0;
+};
+
 // Predicts and boxes every kept item in list order and returns the first node whose new key breaks
 // the order (fails the plain "previous <= key" of numbers, the first key compared with -inf; a NaN
-// key fails it), or null when all are in order.
+// key fails it) with its position, or a null node when all are in order. The position is the count
+// of the list less the nodes from that one on, which the walk after it counts.
 //
 // A body without a shape is refused when it is reached, before anything is done for it. The items
 // before it then have new predictions and boxes, but the pairs, the counters and the order of the
@@ -158,6 +173,10 @@ constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
 // shape's kind; the body and the shape are read again after the prediction rather than kept over its
 // call, and the kind stays known from the branch taken.
 //
+// No item of the kept list has a null body: the rebuild refuses a null body before it clears the
+// list, it makes each item from a body it has checked, and the sorts only exchange whole items, so
+// only the shape is tested here (the check of the rest still tests both, as it is cheap there).
+//
 // Up to the first key out of order, each key after the first is compared with the one before it as
 // the previous node's item holds it (the very float the box stored and the prediction returned): no
 // float and no pointer to one is kept over the next prediction's call. The items after that key are
@@ -166,9 +185,9 @@ constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
 // Inline so that each of the caller's cases gets its own copy, in which an integration time passed
 // as a constant takes the prediction's test of it away, and a time the caller has tested takes its
 // test for no time away too.
-[[gnu::always_inline]] inline AxisNode* PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
-                                                         float integrationTime,
-                                                         const PhysicsConstants& constants) {
+[[gnu::always_inline]] inline OutOfOrder PredictKeptItems(const VQLinkedList<SweepAxisItem>& list, float deltaTime,
+                                                          float integrationTime,
+                                                          const PhysicsConstants& constants) {
   bool restChecked = false;
   auto checkRest = [&](const AxisNode* from) {
     if (restChecked) return;
@@ -182,17 +201,15 @@ constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
   auto predict = [&](AxisNode* node) __attribute__((always_inline)) {
     SweepAxisItem& item = node->Value;
     PhysicsBody* body = item.body.body;
-    if (body == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
     const Shape* shape = body->shape.get();
     if (shape == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
     const ShapeKind kind = KindOf(*shape);
     // Each prediction is made in place: the returned transform initialises the slot itself instead
     // of a temporary that is then copied (a transform is trivially destructible, so its slot can be
-    // reused).
+    // reused); a plain ball's is written there by the body itself.
     const bool plain = IsPlainBody(*body);
     if (plain && kind == ShapeKind::Sphere) {
-      ::new (static_cast<void*>(&item.body.nextTransform))
-          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+      body->PredictTransformInto(deltaTime, integrationTime, constants, item.body.nextTransform);
       const PhysicsBody* predicted = item.body.body;
       return BoxSweptSphere(predicted->currentTransform, item.body.nextTransform,
                             static_cast<const SphereShape*>(predicted->shape.get())->radius, item.bounds);
@@ -212,17 +229,18 @@ constexpr float kLeastKey = -std::numeric_limits<float>::infinity();
     return BoxItem(item);
   };
   AxisNode* node = list.First();
-  if (node == nullptr) return nullptr;
+  if (node == nullptr) return {};
   if (kLeastKey <= predict(node)) {
     for (node = node->Next; node != nullptr; node = node->Next) {
       const float key = predict(node);
       if (!(node->Previous->Value.bounds.bottomLeftBound.x <= key)) break;
     }
-    if (node == nullptr) return nullptr;
+    if (node == nullptr) return {};
   }
   AxisNode* const outOfOrder = node;
-  for (node = node->Next; node != nullptr; node = node->Next) predict(node);
-  return outOfOrder;
+  std::int32_t fromIt = 1;
+  for (node = node->Next; node != nullptr; node = node->Next, ++fromIt) predict(node);
+  return {outOfOrder, list.Count() - fromIt};
 }
 
 }  // namespace
@@ -245,7 +263,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     // time that is not 0 gets its own copy with the integration time as the constant it is and the
     // step's time known not to be 0, so that its inlined predictions test neither; every other case
     // (-0 included, which an override is handed as it is) runs the general copy.
-    AxisNode* outOfOrder;
+    OutOfOrder outOfOrder;
     if (std::bit_cast<std::uint32_t>(integrationTime) == 0u && !IsZeroBits(deltaTime)) {
       outOfOrder = PredictKeptItems(axisSortedList, deltaTime, 0.0f, constants);
     } else {
@@ -257,11 +275,11 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     // order. The keys before it are numbers, each one no less than the one before, which XAfter
     // does not put after it. A NaN key is out of order, which leaves the ordering from there to the
     // sort, which is right for any list.
-    if (outOfOrder == nullptr) {
+    if (outOfOrder.node == nullptr) {
       axisSortedList.CountInsertionSortOfOrderedList();
     } else {
       // The comparer is this class's own member, so its type is exactly XAxisComparer.
-      axisSortedList.InsertionSortBy(outOfOrder, IndexOf(axisSortedList, outOfOrder),
+      axisSortedList.InsertionSortBy(outOfOrder.node, outOfOrder.index,
                                      [](const AxisItem& a, const AxisItem& b) {
                                        return XAfter(a.bounds.bottomLeftBound.x, b.bounds.bottomLeftBound.x);
                                      });
@@ -293,13 +311,17 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   ActiveBox* const actives = activeList.data();
   constexpr float kLeftOfAll = -std::numeric_limits<float>::infinity();
   // One past the last active. The checks are summed as the bytes of the actives each item is
-  // tested against, the address of their end less that of their start, added and taken away on
-  // their own (the walk has both at hand), and divided into a count at the end. Modulo 2^64 the sum
-  // is the same however it wraps, and every term is a multiple of the record's size, a power of two
-  // that divides 2^64, so the count comes out exact modulo 2^32, the counter's own wrap.
+  // tested against, the address of their end less that of their start, and divided into a count at
+  // the end. Each item of the sweep adds only the address of the end; the start, the same for all,
+  // is taken away once per item at the end, as many times as there were items tested (those of the
+  // list less the ones skipped for an inactive shape). Modulo 2^64 the sum is the same however it
+  // wraps and in whatever order its terms come, and every term of the sum of differences is a
+  // multiple of the record's size, a power of two that divides 2^64, so the count comes out exact
+  // modulo 2^32, the counter's own wrap.
   static_assert(std::has_single_bit(sizeof(ActiveBox)), "the checks are summed modulo 2^64 in bytes");
   ActiveBox* activeEnd = actives;
   std::uint64_t checkedBytes = 0;
+  std::uint64_t skippedItems = 0;
   // The pairs are written through a cursor into the list's storage, from its first slot (the list
   // was just cleared) to the end of its capacity; the list's count is set from the cursor at the
   // end. Only a cursor at the end of the storage (or of an absent one) goes through the list's own
@@ -311,16 +333,19 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
   // hold the lefts of NaN first, then those of -inf, then the greater numbers in ascending order, so
   // the items of the first two kinds come before all others; `leftAboveAll` says that this item is
   // of the last kind, whose left every right end of -inf is less than.
-  auto sweepItem = [&](const AxisItem& item, auto leftAboveAll) __attribute__((always_inline)) {
+  auto sweepItem = [&](const AxisNode& node, auto leftAboveAll) __attribute__((always_inline)) {
+    const AxisItem& item = node.Value;
     const PhysicsBody* itemBody = item.body.body;
-    if (!itemBody->shape->isActive) return;
+    if (!itemBody->shape->isActive) {
+      ++skippedItems;
+      return;
+    }
     const PhysicsBodyType itemType = itemBody->type;
     const bool itemDynamic = itemType == PhysicsBodyType::DynamicBody;
     const float left = item.bounds.bottomLeftBound.x;
     const float bottom = item.bounds.bottomLeftBound.y;
     const float top = item.bounds.topRightBound.y;
     checkedBytes += static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(activeEnd));
-    checkedBytes -= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(actives));
     // Two static bodies never collide; the z test is CanCollideY(item.bounds, active.bounds) with its
     // two comparisons the other way round, which answers the same (neither has an effect): the one
     // that reads the active's least z straight from memory comes first, and on a table of balls it
@@ -332,7 +357,7 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
         pairsEnd = slots.end;
       }
       CollisionPair& pair = *pairCursor++;
-      pair.body1 = active.item->body;
+      pair.body1 = active.node->Value.body;
       pair.body2 = item.body;
     };
     auto overlapsOnZ = [&](const ActiveBox& active) {
@@ -343,13 +368,20 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
       // Up to the first active that leaves, nothing moves. The free slot after the actives (every
       // item's slot is there, and this item's is free) stops the walk with a right end of -inf. A
       // dynamic item pairs with every active that overlaps it on z, a static one with the dynamic
-      // ones among them; the two walks are written out for each.
+      // ones among them; the two walks are written out for each. The dynamic item's walk, the one
+      // a table of balls mostly takes, tests two actives per step of its pointer: the second one is
+      // read only after the first has stayed, so it is at most the free slot.
       end->box.topRightBound.x = kLeftOfAll;
       ActiveBox* active = actives;
       if (itemDynamic) {
-        for (;; ++active) {
-          if (active->box.topRightBound.x < left) break;
-          if (overlapsOnZ(*active)) addPair(*active);
+        for (;; active += 2) {
+          if (active[0].box.topRightBound.x < left) break;
+          if (overlapsOnZ(active[0])) addPair(active[0]);
+          if (active[1].box.topRightBound.x < left) {
+            ++active;
+            break;
+          }
+          if (overlapsOnZ(active[1])) addPair(active[1]);
         }
       } else {
         for (;; ++active) {
@@ -376,14 +408,16 @@ void SweepBroadPhase::FillPotentialCollisions(const VQBetterList<PhysicsBody*>& 
     // The item's box as it is (the sweep reads its right end and its z extent), written in one.
     ActiveBox& entered = *activeEnd++;
     entered.box = item.bounds;
-    entered.item = &item;
+    entered.node = &node;
     entered.type = itemType;
   };
   auto* itemNode = axisSortedList.First();
   for (; itemNode != nullptr && !(itemNode->Value.bounds.bottomLeftBound.x > kLeftOfAll);
        itemNode = itemNode->Next)
-    sweepItem(itemNode->Value, std::false_type{});
-  for (; itemNode != nullptr; itemNode = itemNode->Next) sweepItem(itemNode->Value, std::true_type{});
+    sweepItem(*itemNode, std::false_type{});
+  for (; itemNode != nullptr; itemNode = itemNode->Next) sweepItem(*itemNode, std::true_type{});
+  checkedBytes -= (static_cast<std::uint64_t>(itemCount) - skippedItems) *
+                  static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(actives));
 
   potentialCollisions.size = static_cast<std::int32_t>(pairCursor - potentialCollisions.buffer.data());
 

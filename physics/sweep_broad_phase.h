@@ -63,11 +63,12 @@ class SweepBroadPhase {
   VQBetterList<CollisionPair> potentialCollisions;
 
  protected:
-  // An entry of the active list: the item with its box and its body's type, side by side so that a
-  // test reads one record. The box is the item's own (its least x is not read), copied in one piece.
+  // An entry of the active list: the item's node with the item's box and its body's type, side by
+  // side so that a test reads one record. The box is the item's own (its least x is not read),
+  // copied in one piece.
   struct ActiveBox {
     AABBBounds box{};
-    const AxisItem* item = nullptr;
+    const VQLinkedListNode<AxisItem>* node = nullptr;
     PhysicsBodyType type = PhysicsBodyType::StaticBody;
 
     bool IsDynamic() const { return type == PhysicsBodyType::DynamicBody; }

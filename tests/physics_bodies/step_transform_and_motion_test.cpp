@@ -116,6 +116,79 @@ TEST(StepTransformAndMotionTest, IsTheTransformStepThenTheFrictionStep) {
   }
 }
 
+// The broad phase's prediction in place, PredictTransformInto, is exactly what PredictTransform
+// returns, through the override of a derived body too.
+//
+// A body whose prediction is its own: a fixed placement, and a count of the calls.
+class OwnPredictionBody : public PhysicsBody {
+ public:
+  Transform TransformAfterDelta(float, float, const VQPhysics::PhysicsConstants&) override {
+    ++predictions;
+    return Transform{Vector3{7.0f, 8.0f, 9.0f}, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}};
+  }
+  using PhysicsBody::TransformAfterDelta;
+  int predictions = 0;
+};
+
+TEST(StepTransformAndMotionTest, APredictionInPlaceIsThePredictionReturned) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float dt = 1.0f / 120.0f;
+  struct Row {
+    const char* name;
+    Vector3 position;
+    float deltaTime;
+    float integrationTime;
+    Vector3 velocity;
+    bool ownPrediction;
+  };
+  // A step of no time would turn -0 into +0: a placement at -0 tells it from no step.
+  const Vector3 at{0.25f, 0.03f, -0.5f};
+  const Vector3 atZero{-0.0f, 0.03f, -0.0f};
+  const Row rows[] = {
+      {"moving", at, dt, 0.0f, Vector3{1.5f, 0.0f, -0.5f}, false},
+      {"at rest", at, dt, 0.0f, Vector3{}, false},
+      {"at rest with -0", atZero, dt, 0.0f, Vector3{-0.0f, 0.0f, -0.0f}, false},
+      {"no time", atZero, 0.0f, 0.0f, Vector3{1.5f, 0.0f, -0.5f}, false},
+      {"a time of -0", atZero, -0.0f, 0.0f, Vector3{1.5f, 0.0f, -0.5f}, false},
+      {"NaN time", at, nan, 0.0f, Vector3{1.5f, 0.0f, -0.5f}, false},
+      {"NaN velocity", at, dt, 0.0f, Vector3{nan, 0.0f, 0.0f}, false},
+      {"sub-stepped", at, dt, dt / 8.0f, Vector3{1.5f, 0.0f, -0.5f}, false},
+      {"an integration time of -0", at, dt, -0.0f, Vector3{1.5f, 0.0f, -0.5f}, false},
+      {"a body with its own prediction", at, dt, 0.0f, Vector3{1.5f, 0.0f, -0.5f}, true},
+      {"a body with its own prediction, sub-stepped", at, dt, dt / 8.0f, Vector3{1.5f, 0.0f, -0.5f}, true},
+  };
+  const VQPhysics::PhysicsConstants cloth = MakeCloth();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<PhysicsBody> tested;
+    std::unique_ptr<PhysicsBody> reference;
+    if (row.ownPrediction) {
+      tested = std::make_unique<OwnPredictionBody>();
+      reference = std::make_unique<OwnPredictionBody>();
+    } else {
+      tested = MakeBall();
+      reference = MakeBall();
+    }
+    for (PhysicsBody* b : {tested.get(), reference.get()}) {
+      b->currentTransform.position = row.position;
+      b->currentTransform.rotation = Quaternion{0.1f, -0.2f, 0.3f, 0.927361849f};
+      b->myMotion.velocity = row.velocity;
+      b->myMotion.angularVelocity = Vector3{4.0f, -6.0f, 1.5f};
+    }
+    // Whatever the slot held before is overwritten.
+    PhysicsBody::Transform into{Vector3{nan, nan, nan}, Quaternion{nan, nan, nan, nan}};
+    tested->PredictTransformInto(row.deltaTime, row.integrationTime, cloth, into);
+    const PhysicsBody::Transform expected = reference->PredictTransform(row.deltaTime, row.integrationTime, cloth);
+    EXPECT_TRUE(SameBits(into.position, expected.position));
+    EXPECT_TRUE(SameBits(into.rotation, expected.rotation));
+    // The body itself is not moved.
+    EXPECT_TRUE(SameBits(tested->currentTransform.position, reference->currentTransform.position));
+    if (row.ownPrediction) {
+      EXPECT_EQ(static_cast<OwnPredictionBody&>(*tested).predictions, 1);
+    }
+  }
+}
+
 // Both steps of a long run, each predicted first as the world does, stay those of the two calls.
 TEST(StepTransformAndMotionTest, ARunOfPredictedStepsMatchesTheTwoCalls) {
   const VQPhysics::PhysicsConstants cloth = MakeCloth();

@@ -419,6 +419,47 @@ TEST_F(SweepBroadPhaseTest, ActivesLeavingFromTheMiddleKeepTheOthersInTheirOrder
   EXPECT_EQ(stats().sweepChecks, 17);
 }
 
+TEST_F(SweepBroadPhaseTest, ItemsWithAnInactiveShapeAreNeitherTestedNorEntered) {
+  // Balls at x = 0, 0.5, 1, 1.5 (boxes of half width 0.5, neighbours overlap, 0 leaves at 3) and a
+  // ball at x = NaN, which sorts first and stays active. The checks count, per item tested, the
+  // actives it is tested against; an item with an inactive shape adds none and is no active for
+  // later ones. Each fill is made three times: the rebuild, a reuse with no time and a reuse over
+  // a time, the last through the copy for a time known not to be 0.
+  struct Row {
+    const char* what;
+    const char* inactive;  // tags of the balls whose shapes are inactive
+    const char* pairs;
+    int checks;
+  };
+  const Row rows[] = {
+      {"all active", "", "N-0 N-1 0-1 N-2 0-2 1-2 N-3 1-3 2-3", 0 + 1 + 2 + 3 + 4},
+      {"the NaN one inactive", "N", "0-1 0-2 1-2 1-3 2-3", 0 + 1 + 2 + 3},
+      {"the first number inactive", "0", "N-1 N-2 1-2 N-3 1-3 2-3", 0 + 1 + 2 + 3},
+      {"one in the middle inactive", "1", "N-0 N-2 0-2 N-3 2-3", 0 + 1 + 2 + 3},
+      {"the NaN one and the last inactive", "N3", "0-1 0-2 1-2", 0 + 1 + 2},
+      {"all inactive", "N0123", "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    bodies.Clear();
+    owned.clear();
+    broadPhase.Clear();
+    const char* tags[] = {"3", "N", "1", "0", "2"};
+    const float xs[] = {1.5f, std::nanf(""), 0.5f, 0.0f, 1.0f};
+    for (int i = 0; i < 5; ++i) {
+      PhysicsBody* ball = Add(MakeBall({xs[i], 0, 0}, 0.5f), tags[i]);
+      ball->shape->isActive = std::string(row.inactive).find(tags[i][0]) == std::string::npos;
+    }
+    for (float deltaTime : {0.0f, 0.0f, 1.0f / 120.0f}) {
+      Fill(deltaTime);
+      EXPECT_EQ(Pairs(), row.pairs);
+      EXPECT_EQ(stats().sweepChecks, row.checks);
+      EXPECT_EQ(stats().sweepItems, 5);
+    }
+  }
+}
+
 TEST_F(SweepBroadPhaseTest, ItemsWithALeftOfNaNOrMinusInfinityKeepEveryActive) {
   // A box with a NaN x sorts first and never leaves (NaN < left is false); a box at x = -inf sorts
   // next and keeps every active too (nothing is less than -inf), but leaves at the first number.
