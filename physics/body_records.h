@@ -8,6 +8,7 @@
 #include <string>
 
 #if defined(__SSE2__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -136,6 +137,44 @@ struct AABBBounds {
     return AABBBounds(from.position, to.position, radius);
 #endif
   }
+
+#if defined(__SSE2__)
+  // OfSweptSphere(from, to, radius) in one register, as (least x, least z, greatest x, greatest z),
+  // the order of the box's fields: for the hot paths that store the box in one write or compare it
+  // in a register. The same eight sums and twelve comparisons, lane by lane the same single
+  // operations on the same operands in the same places (addps and subps round like addss and
+  // subss; minps / maxps give a < b ? a : b / a > b ? a : b as MathEx::Min / Max do, NaN and -0
+  // included), with the start's and the end's extremes paired up.
+  //
+  // The least corner's two Min(start, end) are taken as -Max(-start, -end), in the lanes of the one
+  // maxps that takes the greatest corner's two Max(start, end), which saves a second comparison and
+  // the shuffle that joined the two: -a > -b is a < b for every pair of floats (both false with a
+  // NaN, and for -0 against +0), so Max(-a, -b) is a < b ? -a : -b, whose negation is a < b ? a : b,
+  // Min(a, b), bit for bit. A negation only flips the sign bit (of a NaN too), so flipping it back
+  // gives the very operand the comparison chose.
+  [[gnu::always_inline]] static __m128 SweptSphereCorners(const Transform& from, const Transform& to,
+                                                          float radius) {
+    // (start x, start z, end x, end z) from the position and the rotation component that follows it.
+    static_assert(sizeof(Transform) == 7 * sizeof(float), "a position of three floats, then the rotation");
+    const __m128 start = _mm_loadu_ps(&from.position.x);
+    const __m128 end = _mm_loadu_ps(&to.position.x);
+    const __m128 centres = _mm_shuffle_ps(start, end, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 r = _mm_set1_ps(radius);
+    const __m128 plus = _mm_add_ps(centres, r);
+    const __m128 minus = _mm_sub_ps(centres, r);
+    // Per centre: Min(plus, minus) and Max(plus, minus) for x and z.
+    const __m128 least = _mm_min_ps(plus, minus);
+    const __m128 greatest = _mm_max_ps(plus, minus);
+    // (least x, least z, greatest x, greatest z) of the start, and of the end, with the least
+    // corner's lanes negated (their sign bits flipped by the mask).
+    const __m128 lowSigns = _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u),
+                                                           static_cast<int>(0x80000000u)));
+    const __m128 ofStart = _mm_xor_ps(_mm_movelh_ps(least, greatest), lowSigns);
+    const __m128 ofEnd = _mm_xor_ps(_mm_movehl_ps(greatest, least), lowSigns);
+    // -Min(start, end) in the low lanes, Max(start, end) in the high ones; then the low lanes negated.
+    return _mm_xor_ps(_mm_max_ps(ofStart, ofEnd), lowSigns);
+  }
+#endif
 
   // Overlap on the table plane; boxes that only touch overlap. A box with a NaN corner overlaps
   // nothing.

@@ -197,18 +197,18 @@ class CollisionDetection {
   static void SetRotationsAtImpactOf(Collision& collision, const ColliderBody& side1,
                                      const ColliderBody& side2);
   // AABBBounds::CanCollide of the boxes AABBBounds(OnTablePoint(from.position),
-  // OnTablePoint(to.position), radius) of the two balls. With SSE each box is made by the same
-  // single operations as the AABBBounds constructor, lane by lane, from the same x and z read
-  // straight from the placements, and kept in a register as (least x, least z, greatest x,
-  // greatest z); the four "<=" tests of CanCollide are then taken at once, each with its own
+  // OnTablePoint(to.position), radius) of the two balls. With SSE each box is
+  // AABBBounds::SweptSphereCorners, the same box read straight from the placements and kept in a
+  // register as (least x, least z, greatest x, greatest z); the four "<=" tests of CanCollide are
+  // then taken at once, each with its own
   // operands in its own places, and the boxes overlap when all four hold (a NaN fails its test, as
   // it does there).
   [[gnu::always_inline]] static bool SweptBallBoxesOverlap(const Transform& from1, const Transform& to1,
                                                            float r1, const Transform& from2,
                                                            const Transform& to2, float r2) {
 #if defined(__SSE2__)
-    const __m128 box1 = SweptBallCorners(from1, to1, r1);
-    const __m128 box2 = SweptBallCorners(from2, to2, r2);
+    const __m128 box1 = AABBBounds::SweptSphereCorners(from1, to1, r1);
+    const __m128 box2 = AABBBounds::SweptSphereCorners(from2, to2, r2);
     // (least x 1, least z 1, least x 2, least z 2) <= (greatest x 2, greatest z 2, greatest x 1,
     // greatest z 1).
     const __m128 lows = _mm_movelh_ps(box1, box2);
@@ -219,27 +219,6 @@ class CollisionDetection {
                                   AABBBounds(OnTablePoint(from2.position), OnTablePoint(to2.position), r2));
 #endif
   }
-#if defined(__SSE2__)
-  // The box AABBBounds(OnTablePoint(from.position), OnTablePoint(to.position), radius) as
-  // (least x, least z, greatest x, greatest z).
-  [[gnu::always_inline]] static __m128 SweptBallCorners(const Transform& from, const Transform& to,
-                                                        float radius) {
-    // Each load takes x, y, z of the position and the rotation's first component that follows it
-    // inside the placement; (x, z) of both are then picked out in one shuffle.
-    static_assert(sizeof(Transform) == 7 * sizeof(float), "a position of three floats, then the rotation");
-    const __m128 start = _mm_loadu_ps(&from.position.x);
-    const __m128 end = _mm_loadu_ps(&to.position.x);
-    const __m128 centres = _mm_shuffle_ps(start, end, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 r = _mm_set1_ps(radius);
-    const __m128 plus = _mm_add_ps(centres, r);
-    const __m128 minus = _mm_sub_ps(centres, r);
-    const __m128 least = _mm_min_ps(plus, minus);
-    const __m128 greatest = _mm_max_ps(plus, minus);
-    const __m128 leastXZ = _mm_min_ps(least, _mm_movehl_ps(least, least));
-    const __m128 greatestXZ = _mm_max_ps(greatest, _mm_movehl_ps(greatest, greatest));
-    return _mm_movelh_ps(leastXZ, greatestXZ);
-  }
-#endif
   static bool HasShape(const ColliderBody& side) {
     return side.body != nullptr && side.body->shape != nullptr;
   }

@@ -40,41 +40,12 @@ bool XAfter(float a, float b) {
 }
 
 // The box of a ball moving from one placement's position to another's, written into `box`; returns
-// its least x. The same eight sums and twelve comparisons as AABBBounds::OfSweptSphere, lane by lane
-// the same single operations on the same operands in the same places (addps and subps round like
-// addss and subss; minps / maxps give a < b ? a : b / a > b ? a : b as MathEx::Min / Max do, NaN and
-// -0 included), with the start's and the end's extremes paired up so that the box is stored in one
-// write.
-//
-// The least corner's two Min(start, end) are taken as -Max(-start, -end), in the lanes of the one
-// maxps that takes the greatest corner's two Max(start, end), which saves a second comparison and
-// the shuffle that joined the two: -a > -b is a < b for every pair of floats (both false with a
-// NaN, and for -0 against +0), so Max(-a, -b) is a < b ? -a : -b, whose negation is a < b ? a : b,
-// Min(a, b), bit for bit. A negation only flips the sign bit (of a NaN too), so flipping it back
-// gives the very operand the comparison chose.
+// its least x. AABBBounds::OfSweptSphere, stored in one write.
 [[gnu::always_inline]] inline float BoxSweptSphere(const Transform& from, const Transform& to, float radius,
                                                    AABBBounds& box) {
 #if defined(__SSE2__)
-  static_assert(sizeof(Transform) == 7 * sizeof(float), "a position of three floats, then the rotation");
   static_assert(sizeof(AABBBounds) == 4 * sizeof(float), "least x, least z, greatest x, greatest z");
-  // (start x, start z, end x, end z) from the position and the rotation component that follows it.
-  const __m128 start = _mm_loadu_ps(&from.position.x);
-  const __m128 end = _mm_loadu_ps(&to.position.x);
-  const __m128 centres = _mm_shuffle_ps(start, end, _MM_SHUFFLE(2, 0, 2, 0));
-  const __m128 r = _mm_set1_ps(radius);
-  const __m128 plus = _mm_add_ps(centres, r);
-  const __m128 minus = _mm_sub_ps(centres, r);
-  // Per centre: Min(plus, minus) and Max(plus, minus) for x and z.
-  const __m128 least = _mm_min_ps(plus, minus);
-  const __m128 greatest = _mm_max_ps(plus, minus);
-  // (least x, least z, greatest x, greatest z) of the start, and of the end, with the least
-  // corner's lanes negated (their sign bits flipped by the mask).
-  const __m128 lowSigns = _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u),
-                                                         static_cast<int>(0x80000000u)));
-  const __m128 ofStart = _mm_xor_ps(_mm_movelh_ps(least, greatest), lowSigns);
-  const __m128 ofEnd = _mm_xor_ps(_mm_movehl_ps(greatest, least), lowSigns);
-  // -Min(start, end) in the low lanes, Max(start, end) in the high ones; then the low lanes negated.
-  const __m128 corners = _mm_xor_ps(_mm_max_ps(ofStart, ofEnd), lowSigns);
+  const __m128 corners = AABBBounds::SweptSphereCorners(from, to, radius);
   _mm_storeu_ps(reinterpret_cast<float*>(&box), corners);
   return _mm_cvtss_f32(corners);
 #else
