@@ -167,8 +167,8 @@ struct AABBBounds {
     const __m128 greatest = _mm_max_ps(plus, minus);
     // (least x, least z, greatest x, greatest z) of the start, and of the end, with the least
     // corner's lanes negated (their sign bits flipped by the mask).
-    const __m128 lowSigns = _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u),
-                                                           static_cast<int>(0x80000000u)));
+    const __m128 lowSigns =
+        _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u), static_cast<int>(0x80000000u)));
     const __m128 ofStart = _mm_xor_ps(_mm_movelh_ps(least, greatest), lowSigns);
     const __m128 ofEnd = _mm_xor_ps(_mm_movehl_ps(greatest, least), lowSigns);
     // -Min(start, end) in the low lanes, Max(start, end) in the high ones; then the low lanes negated.
