@@ -17,6 +17,19 @@ using physics_bodies_test::MakeCloth;
 using physics_bodies_test::SameBits;
 using VQPhysics::PhysicsBody;
 
+// The placement and the motion of two bodies have the same bits; the first part that differs is named.
+::testing::AssertionResult SameState(const PhysicsBody& tested, const PhysicsBody& reference) {
+  if (!SameBits(tested.currentTransform.position, reference.currentTransform.position))
+    return ::testing::AssertionFailure() << "positions differ";
+  if (!SameBits(tested.currentTransform.rotation, reference.currentTransform.rotation))
+    return ::testing::AssertionFailure() << "rotations differ";
+  if (!SameBits(tested.myMotion.velocity, reference.myMotion.velocity))
+    return ::testing::AssertionFailure() << "velocities differ";
+  if (!SameBits(tested.myMotion.angularVelocity, reference.myMotion.angularVelocity))
+    return ::testing::AssertionFailure() << "spins differ";
+  return ::testing::AssertionSuccess();
+}
+
 // What happens to the body between its prediction (if any) and the step.
 enum class Before {
   Nothing,             // never predicted: the empty stored step, or none that matches
@@ -105,10 +118,7 @@ TEST(StepTransformAndMotionTest, IsTheTransformStepThenTheFrictionStep) {
     tested->StepTransformAndMotion(c.deltaTime, cloth);
     reference->StepTransform(c.deltaTime);
     reference->AdvanceMotion(c.deltaTime, cloth);
-    EXPECT_TRUE(SameBits(tested->currentTransform.position, reference->currentTransform.position)) << c.name;
-    EXPECT_TRUE(SameBits(tested->currentTransform.rotation, reference->currentTransform.rotation)) << c.name;
-    EXPECT_TRUE(SameBits(tested->myMotion.velocity, reference->myMotion.velocity)) << c.name;
-    EXPECT_TRUE(SameBits(tested->myMotion.angularVelocity, reference->myMotion.angularVelocity)) << c.name;
+    EXPECT_TRUE(SameState(*tested, *reference)) << c.name;
     // The stored step is the same too: the next prediction reads the same answer.
     EXPECT_TRUE(SameBits(tested->PredictTransform(c.deltaTime, 0.0f, cloth).position,
                          reference->PredictTransform(c.deltaTime, 0.0f, cloth).position))
@@ -178,7 +188,8 @@ TEST(StepTransformAndMotionTest, APredictionInPlaceIsThePredictionReturned) {
     // Whatever the slot held before is overwritten.
     PhysicsBody::Transform into{Vector3{nan, nan, nan}, Quaternion{nan, nan, nan, nan}};
     tested->PredictTransformInto(row.deltaTime, row.integrationTime, cloth, into);
-    const PhysicsBody::Transform expected = reference->PredictTransform(row.deltaTime, row.integrationTime, cloth);
+    const PhysicsBody::Transform expected =
+        reference->PredictTransform(row.deltaTime, row.integrationTime, cloth);
     EXPECT_TRUE(SameBits(into.position, expected.position));
     EXPECT_TRUE(SameBits(into.rotation, expected.rotation));
     // The body itself is not moved.
@@ -206,10 +217,7 @@ TEST(StepTransformAndMotionTest, ARunOfPredictedStepsMatchesTheTwoCalls) {
     tested->StepTransformAndMotion(dt, cloth);
     reference->StepTransform(dt);
     reference->AdvanceMotion(dt, cloth);
-    ASSERT_TRUE(SameBits(tested->currentTransform.position, reference->currentTransform.position)) << "step " << i;
-    ASSERT_TRUE(SameBits(tested->currentTransform.rotation, reference->currentTransform.rotation)) << "step " << i;
-    ASSERT_TRUE(SameBits(tested->myMotion.velocity, reference->myMotion.velocity)) << "step " << i;
-    ASSERT_TRUE(SameBits(tested->myMotion.angularVelocity, reference->myMotion.angularVelocity)) << "step " << i;
+    ASSERT_TRUE(SameState(*tested, *reference)) << "step " << i;
   }
   // The ball has come to rest on the way, and the rest of the run kept it there.
   EXPECT_EQ(tested->myMotion.velocity.x, 0.0f);
@@ -252,10 +260,7 @@ TEST(StepTransformAndMotionTest, ThePlainStepForATimeNotZeroIsStepTransform) {
     Prepare(*reference, c);
     tested->StepPlainBodyByTime(c.deltaTime);
     reference->StepTransform(c.deltaTime);
-    EXPECT_TRUE(SameBits(tested->currentTransform.position, reference->currentTransform.position)) << c.name;
-    EXPECT_TRUE(SameBits(tested->currentTransform.rotation, reference->currentTransform.rotation)) << c.name;
-    EXPECT_TRUE(SameBits(tested->myMotion.velocity, reference->myMotion.velocity)) << c.name;
-    EXPECT_TRUE(SameBits(tested->myMotion.angularVelocity, reference->myMotion.angularVelocity)) << c.name;
+    EXPECT_TRUE(SameState(*tested, *reference)) << c.name;
     const PhysicsBody::Transform next = tested->PredictTransform(c.deltaTime, 0.0f, cloth);
     const PhysicsBody::Transform expected = reference->PredictTransform(c.deltaTime, 0.0f, cloth);
     EXPECT_TRUE(SameBits(next.position, expected.position)) << c.name;
