@@ -109,19 +109,12 @@ class PhysicsBody {
     return StepOfPlainBody(deltaTime);
   }
   // PredictTransform(deltaTime, integrationTime, worldConstants) written into `into` (which must
-  // not be the body's own currentTransform) instead of returned: the broad phase predicts each kept
-  // item's placement in place. A moving body is expected, so that its step is the straight path.
+  // not be the body's own currentTransform) instead of returned: the returned placement initialises
+  // the slot itself (a transform is trivially destructible, so its slot can be reused), which saves
+  // the broad phase a temporary and its copy for each item.
   void PredictTransformInto(float deltaTime, float integrationTime, const PhysicsConstants& worldConstants,
                             Transform& into) {
-    if (!IsZeroBits(integrationTime) || !IsPlainBody()) {
-      into = TransformAfterDelta(deltaTime, integrationTime, worldConstants);
-      return;
-    }
-    if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) [[unlikely]] {
-      into = currentTransform;
-      return;
-    }
-    ::new (static_cast<void*>(&into)) Transform(NewStepOfCurrentTransform(deltaTime));
+    ::new (static_cast<void*>(&into)) Transform(PredictTransform(deltaTime, integrationTime, worldConstants));
   }
   void StepTransform(float deltaTime) {
     if (!IsPlainBody()) return AdvanceTransform(deltaTime);
@@ -267,7 +260,9 @@ class PhysicsBody {
   // step again gives the very bits stored (the step is a pure function of its inputs, see
   // RepeatsLastStep) and stores the same inputs and result again, so nothing differs but the cost.
   Transform StepOfPlainBody(float deltaTime) {
-    if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) return currentTransform;
+    // A moving body is the usual case: its step is the straight path.
+    if (IsZeroBits(deltaTime) || MotionIsAllZero(myMotion)) [[unlikely]]
+      return currentTransform;
     return NewStepOfCurrentTransform(deltaTime);
   }
   void AdvancePlainBody(float deltaTime) {

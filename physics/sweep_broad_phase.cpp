@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -175,9 +174,8 @@ struct OutOfOrder {
     const Shape* shape = body->shape.get();
     if (shape == nullptr) RefuseBodyWithoutShape(body, IndexOf(list, node));
     const ShapeKind kind = KindOf(*shape);
-    // Each prediction is made in place: the returned transform initialises the slot itself instead
-    // of a temporary that is then copied (a transform is trivially destructible, so its slot can be
-    // reused); a plain ball's is written there by the body itself.
+    // Each prediction is made in place (PredictTransformInto), not into a temporary that is then
+    // copied.
     const bool plain = IsPlainBody(*body);
     if (plain && kind == ShapeKind::Sphere) {
       body->PredictTransformInto(deltaTime, integrationTime, constants, item.body.nextTransform);
@@ -186,8 +184,7 @@ struct OutOfOrder {
                             static_cast<const SphereShape*>(predicted->shape.get())->radius, item.bounds);
     }
     if (plain && kind == ShapeKind::Line) {
-      ::new (static_cast<void*>(&item.body.nextTransform))
-          Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+      body->PredictTransformInto(deltaTime, integrationTime, constants, item.body.nextTransform);
       const PhysicsBody* predicted = item.body.body;
       const AABBBounds box =
           static_cast<const LineShape*>(predicted->shape.get())->Bounds(predicted->currentTransform);
@@ -195,8 +192,7 @@ struct OutOfOrder {
       return box.bottomLeftBound.x;
     }
     checkRest(node->Next);
-    ::new (static_cast<void*>(&item.body.nextTransform))
-        Transform(body->PredictTransform(deltaTime, integrationTime, constants));
+    body->PredictTransformInto(deltaTime, integrationTime, constants, item.body.nextTransform);
     return BoxItem(item);
   };
   AxisNode* node = list.First();
